@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Error.h"
+#include "platform/Numbers.h"
 #include "platform/Strings.h"
 
 namespace zv {
@@ -273,7 +274,7 @@ double Angles_PackedToRadians(Ui& ui, std::string_view text) {
         if (i == 4) buf[n++] = '.';
         buf[n++] = rest[i];
       }
-      std::from_chars(buf, buf + n, seconds);
+      seconds = ToNumber(std::string_view(buf, n)).value_or(0);
     }
   }
   if (!CheckLimits(ui, text, minutes, seconds)) return kNoValue;

@@ -43,6 +43,12 @@ bool MappedFile::open(const std::string& path) {
   return ok;
 }
 
+void MappedFile::release(size_t offset) {
+  const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t bytes = std::min(offset, size_) / page * page;
+  if (mapped_ && bytes > 0) ::madvise(const_cast<char*>(data_), bytes, MADV_DONTNEED);
+}
+
 void MappedFile::close() {
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
   data_ = nullptr;

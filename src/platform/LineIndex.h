@@ -24,6 +24,10 @@ class MappedFile {
   void close();
   std::string_view bytes() const { return {data_, size_}; }
   const std::string& error() const { return error_; }
+  // Drops the process's view of the whole pages before `offset` (they are
+  // read again from the file if touched): a long sequential read keeps only
+  // its window of the file in memory.
+  void release(size_t offset);
 
  private:
   const char* data_ = nullptr;

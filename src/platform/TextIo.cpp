@@ -16,6 +16,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/LineIndex.h"
 #include "platform/Progress.h"
 #include "platform/Strings.h"
 
@@ -58,15 +59,50 @@ std::string Utf16Refusal(const std::string& path) {
          "' is UTF-16 text, which can not be read.  Save it as UTF-8 or ANSI text.";
 }
 
+MappedInputStream::MappedInputStream(const std::string& path)
+    : std::istream(nullptr), file_(std::make_unique<MappedFile>()) {
+  if (!file_->open(path)) {
+    setstate(std::ios::failbit);
+    return;
+  }
+  const std::string_view bytes = file_->bytes();
+  char* begin = const_cast<char*>(bytes.data());
+  buffer_.map(begin, begin + bytes.size());
+  buffer_.file = file_.get();
+  rdbuf(&buffer_);
+}
+
+MappedInputStream::~MappedInputStream() = default;
+
+void MappedInputStream::Buffer::release(size_t offset) {
+  if (file) file->release(offset);
+}
+
+std::streambuf::pos_type MappedInputStream::Buffer::seekoff(off_type off, std::ios::seekdir dir,
+                                                            std::ios::openmode which) {
+  const off_type base = dir == std::ios::beg   ? 0
+                        : dir == std::ios::cur ? gptr() - eback()
+                                               : egptr() - eback();
+  return seekpos(pos_type(base + off), which);
+}
+
+std::streambuf::pos_type MappedInputStream::Buffer::seekpos(pos_type pos,
+                                                            std::ios::openmode which) {
+  const off_type at = off_type(pos);
+  if (!(which & std::ios::in) || at < 0 || at > egptr() - eback()) return pos_type(off_type(-1));
+  setg(eback(), eback() + at, egptr());
+  return pos;
+}
+
 LineReader::LineReader(std::istream& in, RunProgress* progress) : in_(in), progress_(progress) {}
 
 bool LineReader::fill() {
   if (eof_) return false;
   if (pos_ > 0) {
     buf_.erase(0, pos_);
+    scanned_ -= pos_;
     pos_ = 0;
   }
-  nextCr_ = nextLf_ = std::string::npos;
   const size_t chunk = chunk_;
   chunk_ = 1 << 20;  // small inputs get a small buffer, long files 1 MiB chunks
   size_t old = buf_.size();
@@ -74,6 +110,8 @@ bool LineReader::fill() {
   in_.read(buf_.data() + old, static_cast<std::streamsize>(chunk));
   size_t got = static_cast<size_t>(in_.gcount());
   buf_.resize(old + got);
+  data_ = buf_.data();
+  size_ = buf_.size();
   if (got == 0 || !in_) eof_ = true;
   read_ += got;
   if (progress_) progress_->step(RunStage::Reading, read_, total_);
@@ -82,18 +120,29 @@ bool LineReader::fill() {
 
 void LineReader::start() {
   started_ = true;
-  if (progress_) {
-    const std::istream::pos_type at = in_.tellg();
-    if (at != std::istream::pos_type(-1) && in_.seekg(0, std::ios::end)) {
-      const std::istream::pos_type end = in_.tellg();
-      if (end >= at) total_ = static_cast<std::uintmax_t>(end - at);
+  mapped_ = dynamic_cast<MappedInputStream::Buffer*>(in_.rdbuf());
+  if (mapped_) {
+    const std::string_view bytes = mapped_->bytes();
+    data_ = bytes.data();
+    size_ = total_ = bytes.size();
+    pos_ = scanned_ = static_cast<size_t>(in_.tellg());
+    eof_ = true;
+    in_.setstate(std::ios::eofbit);
+  } else {
+    if (progress_) {
+      const std::istream::pos_type at = in_.tellg();
+      if (at != std::istream::pos_type(-1) && in_.seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = in_.tellg();
+        if (end >= at) total_ = static_cast<std::uintmax_t>(end - at);
+      }
+      in_.clear();
+      in_.seekg(at);
     }
-    in_.clear();
-    in_.seekg(at);
+    fill();
   }
-  fill();
-  utf16_ = LooksLikeUtf16(buf_);
-  if (std::string_view(buf_).starts_with("\xEF\xBB\xBF")) pos_ = 3;
+  const std::string_view head(data_ + pos_, size_ - pos_);
+  utf16_ = LooksLikeUtf16(head);
+  if (head.starts_with("\xEF\xBB\xBF")) pos_ = scanned_ = pos_ + 3;
 }
 
 bool LineReader::isUtf16() {
@@ -101,33 +150,46 @@ bool LineReader::isUtf16() {
   return utf16_;
 }
 
-size_t LineReader::find(char c, size_t& cached) const {
-  if (cached == std::string::npos || cached < pos_) {
-    const void* hit = std::memchr(buf_.data() + pos_, c, buf_.size() - pos_);
-    cached = hit ? static_cast<size_t>(static_cast<const char*>(hit) - buf_.data()) : buf_.size();
-  }
-  return cached;
+// Mapped input: the progress every MiB, and the pages well behind the
+// current line let go.
+void LineReader::passed() {
+  constexpr size_t kStep = 1 << 20;
+  reportAt_ = pos_ + kStep;
+  if (pos_ > 8 * kStep && (pos_ & (8 * kStep - 1)) < kStep) mapped_->release(pos_ - kStep);
+  if (progress_) progress_->step(RunStage::Reading, pos_, total_);
 }
 
 bool LineReader::next(std::string_view& line) {
   if (!started_) start();
   for (;;) {
-    const size_t cr = find('\r', nextCr_);
-    const size_t lf = cr == pos_ ? cr : find('\n', nextLf_);
-    const size_t end = std::min(cr, lf);
+    // One pass finds the line end (CR or LF) and notes any NUL byte.
+    const char* end = data_ + size_;
+    const char* at = data_ + std::max(scanned_, pos_);
+    bool nul = scanned_ > pos_ && scannedNul_;
+    for (; at < end; ++at) {
+      const unsigned char c = static_cast<unsigned char>(*at);
+      if (c > '\r') continue;
+      if (c == '\n' || c == '\r') break;
+      if (c == 0) nul = true;
+    }
     // A CR at the end of the buffer may be the first half of a CR LF.
-    const bool complete = end < buf_.size() && (end + 1 < buf_.size() || buf_[end] == '\n' || eof_);
-    if (complete) {
-      line = std::string_view(buf_).substr(pos_, end - pos_);
-      pos_ = end + 1;
-      if (buf_[end] == '\r' && pos_ < buf_.size() && buf_[pos_] == '\n') ++pos_;
+    if (at < end && (at + 1 < end || *at == '\n' || eof_)) {
+      const size_t stop = static_cast<size_t>(at - data_);
+      line = std::string_view(data_ + pos_, stop - pos_);
+      lineNul_ = nul;
+      pos_ = scanned_ = stop + 1;
+      if (*at == '\r' && pos_ < size_ && data_[pos_] == '\n') pos_ = ++scanned_;
+      if (mapped_ && pos_ >= reportAt_) passed();
       return true;
     }
+    scanned_ = static_cast<size_t>(at - data_);
+    scannedNul_ = nul;
     if (!fill()) {
-      if (pos_ >= buf_.size()) return false;
-      line = std::string_view(buf_).substr(pos_);
-      if (line.ends_with('\r')) line.remove_suffix(1);
-      pos_ = buf_.size();
+      if (pos_ >= size_) return false;
+      if (scanned_ < size_) continue;  // a CR that ends the input
+      line = std::string_view(data_ + pos_, size_ - pos_);
+      lineNul_ = nul;
+      pos_ = scanned_ = size_;
       return true;
     }
   }
@@ -319,15 +381,16 @@ bool TextFileWriter::open() {
 }
 
 void TextFileWriter::flush() {
-  if (!file_ || failed_ || buf_.empty()) {
-    buf_.clear();
-    return;
-  }
-  if (std::fwrite(buf_.data(), 1, buf_.size(), file_) != buf_.size()) {
+  put(buf_);
+  buf_.clear();
+}
+
+void TextFileWriter::put(std::string_view bytes) {
+  if (!file_ || failed_ || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
     failed_ = true;
     error_ = std::strerror(errno);
   }
-  buf_.clear();
 }
 
 bool TextFileWriter::commit() {

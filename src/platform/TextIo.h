@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,36 @@ std::string Utf16Refusal(const std::string& path);
 inline constexpr const char* kUtf16Title = "Unsupported Text Encoding";
 
 class RunProgress;
+class MappedFile;
+
+// An input stream over a read-only mapping of a file. A LineReader on it
+// takes its lines straight from the mapping, without copying them, and lets
+// go of the pages it has passed. Not good() when the file cannot be mapped
+// (an empty file maps to an empty stream).
+class MappedInputStream : public std::istream {
+ public:
+  explicit MappedInputStream(const std::string& path);
+  ~MappedInputStream() override;
+  MappedInputStream(const MappedInputStream&) = delete;
+  MappedInputStream& operator=(const MappedInputStream&) = delete;
+
+  class Buffer : public std::streambuf {
+   public:
+    std::string_view bytes() const { return {eback(), static_cast<size_t>(egptr() - eback())}; }
+    void release(size_t offset);
+    // The get area is the whole file; nothing is ever written into it.
+    void map(char* begin, char* end) { setg(begin, begin, end); }
+    MappedFile* file = nullptr;
+
+   protected:
+    pos_type seekoff(off_type off, std::ios::seekdir dir, std::ios::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios::openmode which) override;
+  };
+
+ private:
+  std::unique_ptr<MappedFile> file_;
+  Buffer buffer_;
+};
 
 class LineReader {
  public:
@@ -43,23 +74,30 @@ class LineReader {
   // The next line without its line end; false at the end of the input.
   // The view stays valid until the next call.
   bool next(std::string_view& line);
+  // True when the line last returned holds a NUL byte.
+  bool lineHasNul() const { return lineNul_; }
   // True when the whole input was consumed (a read error is not the end).
-  bool atEnd() const { return eof_ && pos_ >= buf_.size(); }
+  bool atEnd() const { return eof_ && pos_ >= size_; }
   // True when the input starts like UTF-16 text (reads the first chunk).
   bool isUtf16();
 
  private:
   bool fill();
   void start();
-  size_t find(char c, size_t& cached) const;
+  void passed();
   std::istream& in_;
   std::string buf_;
+  MappedInputStream::Buffer* mapped_ = nullptr;
+  const char* data_ = nullptr;  // buf_, or the mapped file
+  size_t size_ = 0;
   size_t pos_ = 0;
+  // Where the search for the end of the current line stopped, and whether
+  // it passed a NUL byte (searching resumes there after a fill).
+  size_t scanned_ = 0;
+  bool scannedNul_ = false;
+  bool lineNul_ = false;
   size_t chunk_ = 64 << 10;
-  // Positions of the next CR and LF at or after pos_ (buf_.size(): none in
-  // the buffer; npos: not searched yet).
-  size_t nextCr_ = std::string::npos;
-  size_t nextLf_ = std::string::npos;
+  size_t reportAt_ = 0;  // mapped input: the next offset reported and let go
   RunProgress* progress_;
   std::uintmax_t read_ = 0, total_ = 0;
   bool eof_ = false;
@@ -89,6 +127,11 @@ class TextFileWriter {
   }
   // Bytes as they are, line ends included.
   void raw(std::string_view bytes) {
+    if (bytes.size() >= kFlushAt) {
+      flush();
+      put(bytes);
+      return;
+    }
     buf_.append(bytes);
     if (buf_.size() >= kFlushAt) flush();
   }
@@ -105,6 +148,7 @@ class TextFileWriter {
  private:
   static constexpr size_t kFlushAt = 1 << 20;
   void flush();
+  void put(std::string_view bytes);
   std::string path_;
   std::string tempPath_;
   std::FILE* file_ = nullptr;

@@ -91,8 +91,7 @@ class SrvReader {
     std::string_view line;
     while (reader_.next(line)) {
       ++lineNumber_;
-      if (line.find('\0') != std::string_view::npos)
-        return fail("Invalid Line", ".  The line holds binary data.");
+      if (reader_.lineHasNul()) return fail("Invalid Line", ".  The line holds binary data.");
       if (line.empty()) continue;
       if (pending_) storePending();
       split(line);
@@ -537,9 +536,8 @@ bool ReadSrvFileStream(Ui& ui, WorkArea& work, std::istream& in, const std::stri
 }
 
 bool ReadSrvFile(Ui& ui, WorkArea& work, const std::string& path) {
-  std::ifstream in;
-  if (!OpenSurveyInput(ui, path, in)) return false;
-  return ReadSrvFileStream(ui, work, in, path);
+  std::unique_ptr<std::istream> in = OpenSurveyInput(ui, path);
+  return in && ReadSrvFileStream(ui, work, *in, path);
 }
 
 bool WriteSrvFile(Ui& ui, WorkArea& work, const std::string& path) {

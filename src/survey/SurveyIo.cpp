@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <future>
 
 #include "Version.h"
+#include "platform/Progress.h"
 #include "platform/TextIo.h"
 
 namespace zv {
@@ -24,18 +27,20 @@ bool RefuseUtf16(Ui& ui, const std::string& path) {
   return true;
 }
 
-bool OpenSurveyInput(Ui& ui, const std::string& path, std::ifstream& in) {
+std::unique_ptr<std::istream> OpenSurveyInput(Ui& ui, const std::string& path) {
   if (!FileExists(path)) {
     ui.message("The file '" + path + "' can not be found.", Icon::Exclamation, Buttons::Ok,
                "File Not Found");
-    return false;
+    return nullptr;
   }
-  in.open(path, std::ios::binary);
-  if (!in) {
+  std::unique_ptr<std::istream> in = std::make_unique<MappedInputStream>(path);
+  if (!*in) in = std::make_unique<std::ifstream>(path, std::ios::binary);
+  if (!*in) {
     ReportReadFailure(ui, path, std::strerror(errno));
-    return false;
+    return nullptr;
   }
-  return !RefuseUtf16(ui, path);
+  if (RefuseUtf16(ui, path)) return nullptr;
+  return in;
 }
 
 void ReportWriteFailure(Ui& ui, const std::string& path, const std::string& reason) {
@@ -63,6 +68,83 @@ void OutputNotes::show(Ui& ui, const std::string& path) const {
     text += n.count > n.names.size() ? ", ..." : ".";
   }
   ui.exclaim(text, "Check Output File");
+}
+
+void OutputNotes::merge(const OutputNotes& later) {
+  for (const Note& n : later.notes_) {
+    auto note = std::find_if(notes_.begin(), notes_.end(),
+                             [&](const Note& mine) { return mine.reason == n.reason; });
+    if (note == notes_.end()) note = notes_.insert(notes_.end(), Note{n.reason, 0, {}});
+    for (const std::string& name : n.names)
+      if (note->names.size() < 5) note->names.push_back(name);
+    note->count += n.count;
+  }
+}
+
+namespace {
+
+// The UI of the second thread: messages are kept to be shown later.
+class DeferredUi : public Ui {
+ public:
+  Answer message(const std::string& text, Icon icon, Buttons buttons,
+                 const std::string& title) override {
+    held_.push_back({text, icon, buttons, title});
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return std::nullopt;
+  }
+  void viewText(const std::string&, const std::string&) override {}
+  void showHeld(Ui& ui) {
+    for (const Held& h : held_) ui.message(h.text, h.icon, Buttons::Ok, h.title);
+    held_.clear();
+  }
+
+ private:
+  struct Held {
+    std::string text;
+    Icon icon;
+    Buttons buttons;
+    std::string title;
+  };
+  std::vector<Held> held_;
+};
+
+}  // namespace
+
+void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
+                      const MakeBlock& make) {
+  constexpr size_t kBlock = 8192;
+  RunProgress* progress = ui.progress();
+  DeferredUi deferred;
+  std::string text[2];
+  OutputNotes blockNotes[2];
+  auto done = [&](int side, size_t end) {
+    out.raw(text[side]);
+    notes.merge(blockNotes[side]);
+    blockNotes[side] = OutputNotes();
+    if (progress) progress->step(RunStage::Writing, end, count);
+  };
+  for (size_t begin = 0; begin < count; begin += 2 * kBlock) {
+    const size_t middle = std::min(count, begin + kBlock);
+    const size_t end = std::min(count, middle + kBlock);
+    std::future<void> second;
+    if (middle < end) {
+      second = std::async(std::launch::async, [&, middle, end] {
+        text[1].clear();
+        make(middle, end, text[1], deferred, blockNotes[1]);
+      });
+    }
+    text[0].clear();
+    make(begin, middle, text[0], ui, blockNotes[0]);
+    done(0, middle);
+    if (second.valid()) {
+      second.get();
+      deferred.showHeld(ui);
+      done(1, end);
+    }
+  }
 }
 
 std::string VersionLine() {

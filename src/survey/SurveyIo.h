@@ -3,7 +3,9 @@
 // input, the write-failure message and the one warning about points a
 // writer had to change.
 
-#include <fstream>
+#include <functional>
+#include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,9 +18,10 @@ namespace zv {
 // (before its NUL bytes are taken for binary data). True when refused.
 bool RefuseUtf16(Ui& ui, const std::string& path);
 
-// Opens an input file; a missing file shows "File Not Found", one that cannot
-// be opened "File Not Read", a UTF-16 one is refused. False after the message.
-bool OpenSurveyInput(Ui& ui, const std::string& path, std::ifstream& in);
+// Opens an input file, mapped into memory where it can be; a missing file
+// shows "File Not Found", one that cannot be opened "File Not Read", a UTF-16
+// one is refused. Null after the message.
+std::unique_ptr<std::istream> OpenSurveyInput(Ui& ui, const std::string& path);
 
 // The message a reader shows when its input cannot be read.
 void ReportReadFailure(Ui& ui, const std::string& path, const std::string& reason);
@@ -37,6 +40,8 @@ class OutputNotes {
   void add(std::string_view reason, const std::string& pointName);
   bool empty() const { return notes_.empty(); }
   void show(Ui& ui, const std::string& path) const;
+  // Adds the notes of a later part of the file.
+  void merge(const OutputNotes& later);
 
  private:
   struct Note {
@@ -46,5 +51,18 @@ class OutputNotes {
   };
   std::vector<Note> notes_;
 };
+
+class TextFileWriter;
+
+// Makes the text of `count` points block by block, a second thread making
+// every other block, and writes the blocks in their order with progress (a
+// stop request ends it between blocks). make(begin, end, text, ui, notes)
+// appends the text of points [begin, end) and must not depend on any other
+// block. Messages raised while the second thread makes a block are shown, in
+// order, when that block is written (a question there is answered Cancel).
+using MakeBlock =
+    std::function<void(size_t begin, size_t end, std::string& text, Ui& ui, OutputNotes& notes)>;
+void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
+                      const MakeBlock& make);
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <thread>
 
 namespace zv {
 
@@ -62,6 +63,23 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count) {
   uintptr_t begin = (data + kHuge - 1) & ~(kHuge - 1);
   uintptr_t end = (data + points.capacity() * sizeof(SurveyPoint)) & ~(kHuge - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  // The kernel clears every fresh page on its first touch, a fifth of a
+  // large read: a second thread has the unused part of the list cleared
+  // ahead of the reader. It leaves the contents as they are, so it is
+  // harmless even when the list is freed before it is done.
+  constexpr uintptr_t kPage = 4096;
+  uintptr_t from = (data + points.size() * sizeof(SurveyPoint) + kPage - 1) & ~(kPage - 1);
+  uintptr_t to = (data + points.capacity() * sizeof(SurveyPoint)) & ~(kPage - 1);
+  if (to > from + (16u << 20)) {
+    std::thread([from, to] {
+      constexpr uintptr_t kStep = 8u << 20;
+      for (uintptr_t at = from; at < to; at += kStep)
+        if (madvise(reinterpret_cast<void*>(at), std::min(kStep, to - at), MADV_POPULATE_WRITE))
+          return;
+    }).detach();
+  }
 #endif
 }
 

@@ -120,7 +120,7 @@ class TaggedReader {
     std::uintmax_t bytesRead = 0;
     while (reader.next(line)) {
       ++lineNumber_;
-      if (!handle(line)) return false;
+      if (!handle(line, reader.lineHasNul())) return false;
       bytesRead += line.size() + 2;
       if (points_.size() == kEstimateAfter && sizeHint > bytesRead) {
         // Size the list once from the density so far, rather than moving
@@ -154,11 +154,11 @@ class TaggedReader {
     }
   }
 
-  bool handle(std::string_view line) {
+  bool handle(std::string_view line, bool holdsNul) {
     if (line.empty()) return lineRule(format_.blankLineRule);
     // A NUL byte is never part of a text file: binary input is refused
     // rather than carried along as unknown lines.
-    if (std::memchr(line.data(), '\0', line.size())) {
+    if (holdsNul) {
       return lineRule("An " + std::string(format_.name) + " can not contain binary data.");
     }
     TagAction action = TagAction::Unknown;
@@ -412,8 +412,9 @@ class TaggedReader {
   bool inChain_ = false;
 };
 
-// Appends each line of a CR LF-joined field; empty lines are never written.
-void WriteLines(TextFileWriter& out, std::string_view text) {
+// Appends each line of a CR LF-joined field with CR LF; empty lines are
+// never written.
+void WriteLines(std::string& out, std::string_view text) {
   while (!text.empty()) {
     size_t lf = text.find('\n');
     std::string_view line = text.substr(0, lf);
@@ -423,7 +424,10 @@ void WriteLines(TextFileWriter& out, std::string_view text) {
       text.remove_prefix(lf + 1);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     }
-    if (!line.empty()) out.line(line);
+    if (!line.empty()) {
+      out += line;
+      out += kCrLf;
+    }
   }
 }
 
@@ -446,11 +450,13 @@ float ToSingle(double v) {
   return static_cast<float>(v);
 }
 
+// Makes the text of a tagged file into a string; one writer per block of
+// points when blocks are made side by side.
 class TaggedWriter {
  public:
-  TaggedWriter(Ui& ui, TextFileWriter& out, const TaggedFormat& format, const WorkArea& work,
-               std::string unit)
-      : ui_(ui), out_(out), format_(format), unit_(unit) {
+  TaggedWriter(Ui& ui, const TaggedFormat& format, const WorkArea& work, CompactText unit,
+               std::string& out, OutputNotes& notes)
+      : ui_(ui), format_(format), unit_(std::move(unit)), out_(out), notes_(notes) {
     bool all = !work.ConversionOptionsActive;
     latLong_ = all || work.OutputLatLong;
     convergence_ = all || work.OutputConvergence;
@@ -459,8 +465,8 @@ class TaggedWriter {
 
   void header(const FileHeader& h) {
     WriteLines(out_, h.ProjectLine);
-    out_.line("AC:PR");
-    out_.line(VersionLine());
+    tagged("AC:", "PR");
+    tagged(VersionLine(), "");
     WriteLines(out_, h.HeaderExtraLines);
     text("CS:", h.CoordinateSystem);
     text("ZN:", h.Zone);
@@ -474,14 +480,11 @@ class TaggedWriter {
       notes_.add("have names longer than 8 characters and will not read back", p.PointName);
     }
     convert(p);
-    std::string& b = out_.buffer();
     if (format_.pointOpening.empty()) {
-      b += "AC:";
-      b += p.RecordCode;
+      tagged("AC:", p.RecordCode);
     } else {
-      b += format_.pointOpening;
+      tagged(format_.pointOpening, "");
     }
-    out_.lineDone();
     tagged("PN:", p.PointName);
 
     bool controlH = format_.coordinates == CoordinateTags::Control ||
@@ -526,9 +529,9 @@ class TaggedWriter {
   }
 
   void chains(const std::vector<SurveyChain>& chains) {
-    out_.line("BG:BEGIN CHAIN LIST");
+    tagged("BG:BEGIN CHAIN LIST", "");
     for (const SurveyChain& c : chains) {
-      out_.line("AC:CH");
+      tagged("AC:CH", "");
       text("FE:", c.FeatureCode);
       WriteLines(out_, c.Description);
       text("FG:", c.FGText);
@@ -536,11 +539,9 @@ class TaggedWriter {
       WriteLines(out_, c.ChainLines);
       WriteLines(out_, c.ExtraLines);
     }
-    out_.line("EG:END CHAIN LIST");
+    tagged("EG:END CHAIN LIST", "");
     tagged("CP:", ChainListDate(std::time(nullptr)));
   }
-
-  const OutputNotes& notes() const { return notes_; }
 
  private:
   // Converts the linear values of the point into the output unit and stores
@@ -574,32 +575,30 @@ class TaggedWriter {
   }
 
   void tagged(std::string_view tag, std::string_view value) {
-    std::string& b = out_.buffer();
-    b += tag;
-    b += value;
-    out_.lineDone();
+    out_ += tag;
+    out_ += value;
+    out_ += kCrLf;
   }
   void text(std::string_view tag, std::string_view value) {
     if (!value.empty()) tagged(tag, value);
   }
   void fixed(std::string_view tag, double value, int decimals) {
-    std::string& b = out_.buffer();
-    b += tag;
-    AppendFixed(b, value, decimals);
-    out_.lineDone();
+    out_ += tag;
+    AppendFixed(out_, value, decimals);
+    out_ += kCrLf;
   }
   void optional(std::string_view tag, double value, int decimals) {
     if (value != kNoValue) fixed(tag, value, decimals);
   }
 
   Ui& ui_;
-  TextFileWriter& out_;
   const TaggedFormat& format_;
   CompactText unit_;  // shared by the converted points
+  std::string& out_;
+  OutputNotes& notes_;
   bool latLong_;
   bool convergence_;
   bool scaleFactor_;
-  OutputNotes notes_;
 };
 
 }  // namespace
@@ -613,11 +612,11 @@ bool ReadTaggedStream(Ui& ui, WorkArea& work, std::istream& in, const std::strin
 }
 
 bool ReadTaggedFile(Ui& ui, WorkArea& work, const std::string& path, const TaggedFormat& format) {
-  std::ifstream in;
-  if (!OpenSurveyInput(ui, path, in)) return false;
+  std::unique_ptr<std::istream> in = OpenSurveyInput(ui, path);
+  if (!in) return false;
   std::error_code ec;
   std::uintmax_t size = std::filesystem::file_size(path, ec);
-  return ReadTaggedStream(ui, work, in, path, format, ec ? 0 : size);
+  return ReadTaggedStream(ui, work, *in, path, format, ec ? 0 : size);
 }
 
 bool WriteTaggedFile(Ui& ui, WorkArea& work, const std::string& path, const TaggedFormat& format) {
@@ -630,20 +629,27 @@ bool WriteTaggedFile(Ui& ui, WorkArea& work, const std::string& path, const Tagg
     ReportWriteFailure(ui, path, out.error());
     return false;
   }
-  TaggedWriter writer(ui, out, format, work, unit);
-  writer.header(h);
-  RunProgress* progress = ui.progress();
-  const size_t count = work.OutputPoints.size();
-  for (size_t i = 0; i < count; ++i) {
-    StepItems(progress, RunStage::Writing, i, count);
-    writer.point(work.OutputPoints[i]);
+  const CompactText unitText(unit);  // one copy shared by every point written
+  OutputNotes notes;
+  std::string text;
+  TaggedWriter(ui, format, work, unitText, text, notes).header(h);
+  out.raw(text);
+  WritePointBlocks(
+      ui, out, notes, work.OutputPoints.size(),
+      [&](size_t begin, size_t end, std::string& blockText, Ui& blockUi, OutputNotes& blockNotes) {
+        TaggedWriter writer(blockUi, format, work, unitText, blockText, blockNotes);
+        for (size_t i = begin; i < end; ++i) writer.point(work.OutputPoints[i]);
+      });
+  if (format.hasChains && !work.OutputChains.empty()) {
+    text.clear();
+    TaggedWriter(ui, format, work, unitText, text, notes).chains(work.OutputChains);
+    out.raw(text);
   }
-  if (format.hasChains && !work.OutputChains.empty()) writer.chains(work.OutputChains);
   if (!out.commit()) {
     ReportWriteFailure(ui, path, out.error());
     return false;
   }
-  writer.notes().show(ui, path);
+  notes.show(ui, path);
   return true;
 }
 

@@ -427,9 +427,8 @@ bool ReadWsiFileStream(Ui& ui, WorkArea& work, std::istream& in, const std::stri
 }
 
 bool ReadWsiFile(Ui& ui, WorkArea& work, const std::string& path) {
-  std::ifstream in;
-  if (!OpenSurveyInput(ui, path, in)) return false;
-  return ReadWsiFileStream(ui, work, in, path);
+  std::unique_ptr<std::istream> in = OpenSurveyInput(ui, path);
+  return in && ReadWsiFileStream(ui, work, *in, path);
 }
 
 bool WriteWsiFile(Ui& ui, WorkArea& work, const std::string& path) {

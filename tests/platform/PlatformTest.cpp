@@ -172,12 +172,23 @@ TEST(ProfileTest, WritesUpdateInPlaceAppendAndKeepFileOrder) {
   EXPECT_EQ(ReadProfileSections(ini).size(), 967u);
 }
 
+// The lines of a text read from a stream; the same text read from a mapped
+// file must give the same lines.
 V Lines(const std::string& text) {
   std::istringstream in(text);
   LineReader reader(in);
   V lines;
   std::string_view line;
-  while (reader.next(line)) lines.emplace_back(line);
+  while (reader.next(line)) {
+    lines.emplace_back(line);
+    EXPECT_EQ(reader.lineHasNul(), line.find('\0') != std::string_view::npos);
+  }
+  TempDir dir;
+  MappedInputStream file(dir.write("lines.txt", text));
+  LineReader mapped(file);
+  V mappedLines;
+  while (mapped.next(line)) mappedLines.emplace_back(line);
+  EXPECT_EQ(mappedLines, lines);
   return lines;
 }
 

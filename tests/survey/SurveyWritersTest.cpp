@@ -401,6 +401,34 @@ TEST(SurveyWriters, PointNameWidths) {
   }
 }
 
+// Long lists are written in blocks made side by side: the points keep their
+// order and the notes of all blocks come out as one warning, names in order.
+TEST(SurveyWriters, LongListsKeepTheirOrderAndOneWarning) {
+  auto name = [](const char* prefix, size_t i) {
+    return std::string(prefix).append(std::to_string(i));
+  };
+  ScriptedUi ui;
+  WorkArea work;
+  TempDir dir;
+  constexpr size_t kCount = 20000;
+  for (size_t i = 0; i < kCount; ++i)
+    work.OutputPoints.push_back(Point(name("P", i), double(i), 1, 2));
+  for (size_t i : {3, 9000, 17000}) work.OutputPoints[i].PointName = name("LONGNAME", i);
+  const std::string path = dir.file("long.ctl");
+  ASSERT_TRUE(WriteControlFile(ui, work, path));
+  EXPECT_EQ(Warning(ui, path),
+            "3 point(s) have names longer than 8 characters and will not read back: "
+            "'LONGNAME3', 'LONGNAME9000', 'LONGNAME17000'.");
+  for (size_t i : {3, 9000, 17000}) work.OutputPoints[i].PointName = name("P", i);
+  ASSERT_TRUE(WriteControlFile(ui, work, path));
+  ASSERT_TRUE(ReadControlFile(ui, work, path));
+  ASSERT_EQ(work.InputPoints.size(), kCount);
+  for (size_t i = 0; i < kCount; i += 997) {
+    EXPECT_EQ(work.InputPoints[i].PointName, name("P", i));
+    EXPECT_EQ(work.InputPoints[i].Northing, double(i));
+  }
+}
+
 // Blanks in ids and feature codes (the shipped WSI sample has remarks such as
 // "CONTROL PT") become "_" and are named in one warning.
 TEST(SrvFile, BlanksInNamesAndCodesAreWrittenAsUnderscores) {
