@@ -76,7 +76,7 @@ std::string UnitCode(std::string_view name) {
 
 // A point or output without a unit name is taken as it is, rather than
 // losing its coordinates to an unknown-unit -99999.
-double ConvertLength(double value, const std::string& from, const std::string& to) {
+double ConvertLength(double value, std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) return value;
   return Distances_Convert(value, from, to);
 }
@@ -359,13 +359,15 @@ class SrvWriter {
     writeHeader(header, code.empty() ? unit_ : code);
     for (SurveyPoint& p : work_.OutputPoints) p.NotYetWritten = true;
     std::vector<Block> blocks = prepareBlocks();
-    size_t done = 0;
-    for (SurveyPoint& p : work_.OutputPoints) {
-      StepItems(ui_.progress(), RunStage::Writing, done++, work_.OutputPoints.size());
-      if (!p.NotYetWritten) continue;
-      AppendPointLine(out_.buffer(), p, unit_);
-      out_.lineDone();
-    }
+    std::vector<SurveyPoint>& points = work_.OutputPoints;
+    WritePointBlocks(ui_, out_, notes_, points.size(),
+                     [&](size_t begin, size_t end, std::string& text, Ui&, OutputNotes&) {
+                       for (size_t i = begin; i < end; ++i) {
+                         if (!points[i].NotYetWritten) continue;
+                         AppendPointLine(text, points[i], unit_);
+                         text += "\r\n";
+                       }
+                     });
     for (const Block& block : blocks) writeBlock(block);
     if (!out_.commit()) {
       ReportWriteFailure(ui_, path_, out_.error());

@@ -114,7 +114,7 @@ class DeferredUi : public Ui {
 }  // namespace
 
 void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
-                      const MakeBlock& make) {
+                      const MakeBlock& make, size_t before, size_t total) {
   constexpr size_t kBlock = 8192;
   RunProgress* progress = ui.progress();
   DeferredUi deferred;
@@ -124,7 +124,7 @@ void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t co
     out.raw(text[side]);
     notes.merge(blockNotes[side]);
     blockNotes[side] = OutputNotes();
-    if (progress) progress->step(RunStage::Writing, end, count);
+    if (progress) progress->step(RunStage::Writing, before + end, total ? total : count);
   };
   for (size_t begin = 0; begin < count; begin += 2 * kBlock) {
     const size_t middle = std::min(count, begin + kBlock);

@@ -62,7 +62,9 @@ class TextFileWriter;
 // order, when that block is written (a question there is answered Cancel).
 using MakeBlock =
     std::function<void(size_t begin, size_t end, std::string& text, Ui& ui, OutputNotes& notes)>;
+// The progress counts `before` points written earlier out of `total`
+// (0: `count`).
 void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
-                      const MakeBlock& make);
+                      const MakeBlock& make, size_t before = 0, size_t total = 0);
 
 }  // namespace zv

@@ -48,7 +48,8 @@ void WorkArea::copyInputToOutput(bool moveInput) {
   }
 }
 
-void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count) {
+void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
+                   std::uintmax_t expected) {
   constexpr std::uintmax_t kMost = 4000000;  // beyond it the list grows as it goes
   count = std::min(count, kMost);
   if (count <= points.capacity()) return;
@@ -71,7 +72,8 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count) {
   // harmless even when the list is freed before it is done.
   constexpr uintptr_t kPage = 4096;
   uintptr_t from = (data + points.size() * sizeof(SurveyPoint) + kPage - 1) & ~(kPage - 1);
-  uintptr_t to = (data + points.capacity() * sizeof(SurveyPoint)) & ~(kPage - 1);
+  const size_t ready = std::min<size_t>(points.capacity(), expected);
+  uintptr_t to = (data + ready * sizeof(SurveyPoint)) & ~(kPage - 1);
   if (to > from + (16u << 20)) {
     std::thread([from, to] {
       constexpr uintptr_t kStep = 8u << 20;

@@ -107,9 +107,12 @@ struct WorkArea {
 };
 
 // Makes room for `count` points at once (a large list is then faulted in by
-// huge pages where the system offers them). Memory reserved beyond the points
-// stored is never touched; a reservation that cannot be had is skipped.
-void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count);
+// huge pages where the system offers them); a reservation that cannot be had
+// is skipped. The memory of the first `expected` points (a close estimate,
+// not an upper bound) is made ready ahead of the reader; memory beyond it and
+// the points stored is never touched.
+void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
+                   std::uintmax_t expected = 0);
 // The bytes between the read position of a stream and its end (0 when the
 // stream cannot tell).
 std::uintmax_t BytesLeft(std::istream& in);

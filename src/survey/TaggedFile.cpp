@@ -126,8 +126,8 @@ class TaggedReader {
         // Size the list once from the density so far, rather than moving
         // every point at each doubling.
         double perPoint = static_cast<double>(bytesRead) / kEstimateAfter;
-        ReservePoints(points_, static_cast<size_t>(static_cast<double>(sizeHint) / perPoint * 1.1) +
-                                   kEstimateAfter);
+        const auto expected = static_cast<size_t>(static_cast<double>(sizeHint) / perPoint);
+        ReservePoints(points_, expected + expected / 10 + kEstimateAfter, expected);
       }
     }
     if (in.bad()) {

@@ -36,7 +36,7 @@ void AppendTagged(CompactText& field, std::string_view prefix, std::string_view 
 
 // A length in `unit` to metres. A point without a unit name is taken as it
 // is, rather than losing its coordinates to an unknown-unit -99999.
-double ToMetres(double value, const std::string& unit) {
+double ToMetres(double value, std::string_view unit) {
   if (unit.empty()) return value;
   return Distances_Convert(value, unit, "M");
 }
@@ -298,30 +298,36 @@ class WsiWriter {
     out_.line("");
     out_.line(kHeading);
     out_.line(std::string(80, '='));
-    bool benchMarks = name == kBenchMarks;
-    for (size_t i : members) {
-      SurveyPoint& p = work_.OutputPoints[i];
-      StepItems(ui_.progress(), RunStage::Writing, written_++, work_.OutputPoints.size());
-      writeRow(p);
-      if (benchMarks) {
-        for (std::string_view tag : {"OW:", "TY:", "NM:"}) {
-          std::string line = TakeTaggedLine(p.ExtraLines, tag, true, false);
-          if (!line.empty()) out_.line(line);
-        }
-        if (!p.DescriptionLines.empty()) out_.line(p.DescriptionLines);
-      }
-    }
+    const bool benchMarks = name == kBenchMarks;
+    const size_t before = written_;
+    written_ += members.size();
+    WritePointBlocks(
+        ui_, out_, notes_, members.size(),
+        [&](size_t begin, size_t end, std::string& text, Ui&, OutputNotes& notes) {
+          std::string number;
+          for (size_t k = begin; k < end; ++k) {
+            SurveyPoint& p = work_.OutputPoints[members[k]];
+            writeRow(text, p, notes, number);
+            if (!benchMarks) continue;
+            for (std::string_view tag : {"OW:", "TY:", "NM:"}) {
+              std::string line = TakeTaggedLine(p.ExtraLines, tag, true, false);
+              if (!line.empty()) text.append(line).append("\r\n");
+            }
+            if (!p.DescriptionLines.empty()) text.append(p.DescriptionLines).append("\r\n");
+          }
+        },
+        before, work_.OutputPoints.size());
   }
 
   // A number too wide for its column loses decimals; one that does not fit
   // even without them is left blank, so that it reads back as absent rather
   // than as another number.
-  bool appendNumber(std::string& b, double value, size_t width) {
+  static bool appendNumber(std::string& b, double value, size_t width, std::string& number) {
     for (int decimals = 3; decimals >= 0; --decimals) {
-      number_.clear();
-      AppendFixed(number_, value, decimals);
-      if (number_.size() <= width) {
-        AppendRight(b, number_, width);
+      number.clear();
+      AppendFixed(number, value, decimals);
+      if (number.size() <= width) {
+        AppendRight(b, number, width);
         return decimals == 3;
       }
     }
@@ -329,10 +335,11 @@ class WsiWriter {
     return false;
   }
 
-  void writeRow(SurveyPoint& p) {
+  // One row into b; `number` is scratch space.
+  void writeRow(std::string& b, SurveyPoint& p, OutputNotes& notes, std::string& number) const {
     if ((p.HorizontalUnits.empty() && (p.Easting != kNoValue || p.Northing != kNoValue)) ||
         (p.VerticalUnits.empty() && (p.Elevation != kNoValue || p.EllipsoidHeight != kNoValue))) {
-      notes_.add(kNoUnitNote, p.PointName);
+      notes.add(kNoUnitNote, p.PointName);
     }
     p.Northing = ToMetres(p.Northing, p.HorizontalUnits);
     p.Easting = ToMetres(p.Easting, p.HorizontalUnits);
@@ -341,7 +348,6 @@ class WsiWriter {
     std::string ah = TakeTaggedLine(p.ExtraLines, "AH:", false, true);
     std::string av = TakeTaggedLine(p.ExtraLines, "AV:", false, true);
 
-    std::string& b = out_.buffer();
     bool fits = true;
     b += "  ";
     fits &= AppendRight(b, p.PointName, 8);
@@ -349,15 +355,15 @@ class WsiWriter {
       b.append(31, ' ');
     } else {
       b += "  ";
-      fits &= appendNumber(b, p.Easting, 14);
+      fits &= appendNumber(b, p.Easting, 14, number);
       b += "  ";
-      fits &= appendNumber(b, p.Northing, 13);
+      fits &= appendNumber(b, p.Northing, 13, number);
     }
     if (height == kNoValue) {
       b.append(15, ' ');
     } else {
       b += "  ";
-      fits &= appendNumber(b, height, 13);
+      fits &= appendNumber(b, height, 13, number);
     }
     if (p.FeatureCode.empty()) {
       b.append(16, ' ');
@@ -370,8 +376,8 @@ class WsiWriter {
     fits &= AppendLeft(b, ah, 2);
     b += "  ";
     fits &= AppendLeft(b, av, 2);
-    out_.lineDone();
-    if (!fits) notes_.add(kCutNote, p.PointName);
+    b += "\r\n";
+    if (!fits) notes.add(kCutNote, p.PointName);
   }
 
   Ui& ui_;
@@ -380,7 +386,6 @@ class WsiWriter {
   TextFileWriter out_;
   size_t written_ = 0;  // rows written, for the progress
   bool ellipsoidHeights_ = false;
-  std::string number_;
   OutputNotes notes_;
 };
 
