@@ -22,7 +22,7 @@ const std::string kNorth = "N";
 const std::string kWest = "W";
 
 // A present length in another unit; false when a unit is unknown.
-bool ConvertLength(double& value, const std::string& from, const std::string& to) {
+bool ConvertLength(double& value, std::string_view from, std::string_view to) {
   if (value == kNoValue) return true;
   double converted = Distances_Convert(value, from, to);
   if (converted == kNoValue) return false;
@@ -30,7 +30,7 @@ bool ConvertLength(double& value, const std::string& from, const std::string& to
   return true;
 }
 
-bool ConvertLength(float& value, const std::string& from, const std::string& to) {
+bool ConvertLength(float& value, std::string_view from, std::string_view to) {
   if (value == kNoValueF) return true;
   double v = value;
   if (!ConvertLength(v, from, to)) return false;
@@ -38,9 +38,9 @@ bool ConvertLength(float& value, const std::string& from, const std::string& to)
   return true;
 }
 
-bool UnitsError(Ui& ui, const SurveyPoint& p, const std::string& from, const std::string& to) {
-  ui.exclaim("The lengths of point '" + p.PointName + "' can not be converted from '" + from +
-                 "' to '" + to + "'.",
+bool UnitsError(Ui& ui, const SurveyPoint& p, std::string_view from, std::string_view to) {
+  ui.exclaim("The lengths of point '" + p.PointName + "' can not be converted from '" +
+                 std::string(from) + "' to '" + std::string(to) + "'.",
              "Unknown Units");
   return false;
 }
@@ -206,13 +206,14 @@ bool VerticalStep(Ui& ui, const std::string& appFolder, std::vector<SurveyPoint>
     FillMissingHeight(points);
   }
   const std::string& to = s.outputVerticalUnits;
+  const CompactText toText(to);  // one copy shared by the points
   for (SurveyPoint& p : points) {
-    const std::string from = p.VerticalUnits;
+    const std::string_view from = p.VerticalUnits;
     if (!ConvertLength(p.Elevation, from, to) || !ConvertLength(p.ElevationError, from, to) ||
         !ConvertLength(p.EllipsoidHeight, from, to) || !ConvertLength(p.GeoidHeight, from, to)) {
       return UnitsError(ui, p, from, to);
     }
-    p.VerticalUnits = to;
+    p.VerticalUnits = toText;
   }
   return true;
 }
@@ -224,14 +225,15 @@ bool GridToGeographic(Ui& ui, const std::string& appFolder, std::vector<SurveyPo
   ProjectionZone prepared;
   if (!PrepareZone(ui, appFolder, coordinateSystem, zone, prepared)) return false;
   const std::string unit = prepared.usSurveyFeet ? kUsSurveyFeet : kMeters;
+  const CompactText unitText(unit);  // one copy shared by the points
   for (SurveyPoint& p : points) {
     if (p.Northing == kNoValue || p.Easting == kNoValue) continue;
-    const std::string from = p.HorizontalUnits;
+    const std::string_view from = p.HorizontalUnits;
     if (!ConvertLength(p.Northing, from, unit) || !ConvertLength(p.Easting, from, unit) ||
         !ConvertLength(p.NorthingError, from, unit) || !ConvertLength(p.EastingError, from, unit)) {
       return UnitsError(ui, p, from, unit);
     }
-    p.HorizontalUnits = unit;
+    p.HorizontalUnits = unitText;
     GeographicPoint g = Projection_GridToGeographic(prepared, p.Northing, p.Easting);
     p.Latitude = g.phi;
     p.Longitude = g.lambda;
@@ -250,6 +252,7 @@ bool GeographicToGrid(Ui& ui, const std::string& appFolder, std::vector<SurveyPo
   ProjectionZone prepared;
   if (!PrepareZone(ui, appFolder, coordinateSystem, zone, prepared)) return false;
   const std::string unit = prepared.usSurveyFeet ? kUsSurveyFeet : kMeters;
+  const CompactText outputText(outputUnits);  // one copy shared by the points
   for (SurveyPoint& p : points) {
     if (p.Latitude == kNoValue || p.Longitude == kNoValue) continue;
     double lat = Angles_ConvertHemisphere(p.Latitude, p.LatitudeHemisphere, "N");
@@ -273,7 +276,7 @@ bool GeographicToGrid(Ui& ui, const std::string& appFolder, std::vector<SurveyPo
         !ConvertLength(p.EastingError, p.HorizontalUnits, outputUnits)) {
       return UnitsError(ui, p, p.HorizontalUnits, outputUnits);
     }
-    p.HorizontalUnits = outputUnits;
+    p.HorizontalUnits = outputText;
   }
   return true;
 }

@@ -134,8 +134,10 @@ class SrvReader {
 
   void storePending() {
     if (!header_.HorizontalUnits.empty()) {
-      point_.HorizontalUnits = header_.HorizontalUnits;
-      point_.VerticalUnits = header_.HorizontalUnits;
+      // One copy of the unit name shared by the points.
+      if (units_ != header_.HorizontalUnits) units_ = header_.HorizontalUnits;
+      point_.HorizontalUnits = units_;
+      point_.VerticalUnits = units_;
     }
     points_.push_back(std::move(point_));
     ResetPoint(point_);
@@ -267,6 +269,7 @@ class SrvReader {
   std::vector<SurveyPoint> points_;
   std::vector<SurveyChain> chains_;
   SurveyPoint point_;
+  CompactText units_;
   SurveyChain chain_;
   bool pending_ = false;
   bool inChain_ = false;

@@ -335,9 +335,10 @@ bool FlexIn(Ui& ui, WorkArea& work, const std::string& appFolder, const std::str
   const bool geographic = format.coordinateType == kGeographic;
   const bool latitudeOk = choices.latitudeDirection == "N" || choices.latitudeDirection == "S";
   const bool longitudeOk = choices.longitudeDirection == "W" || choices.longitudeDirection == "E";
+  const CompactText horizontal(choices.horizontalUnits), vertical(choices.verticalUnits);
   for (auto& p : points) {
-    p.HorizontalUnits = choices.horizontalUnits;
-    p.VerticalUnits = choices.verticalUnits;
+    p.HorizontalUnits = horizontal;  // one copy shared by the points
+    p.VerticalUnits = vertical;
     if (geographic && latitudeOk) p.LatitudeHemisphere = choices.latitudeDirection;
     if (geographic && longitudeOk) p.LongitudeHemisphere = choices.longitudeDirection;
   }
