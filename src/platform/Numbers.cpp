@@ -101,7 +101,8 @@ bool ScaledRound(double value, int decimals, long long& rounded) {
   double quick = value * kPow10[decimals];
   if (quick > -68719476736.0 && quick < 68719476736.0) {
     double magnitude = std::fabs(quick);
-    double whole = std::floor(magnitude);
+    // Below 2^36 truncating through an integer is floor, without a call.
+    double whole = static_cast<double>(static_cast<long long>(magnitude));
     double fraction = magnitude - whole;
     if (std::fabs(fraction - 0.5) < 2e-4) return false;
     long long m = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);

@@ -548,21 +548,21 @@ class TaggedWriter {
   // them back. A value whose unit cannot be converted stays as it is (and
   // keeps its unit) rather than turning into the no-value marker.
   void convert(SurveyPoint& p) {
-    if (Convertible(p.HorizontalUnits, unit_)) {
+    if (p.HorizontalUnits != unit_ && Convertible(p.HorizontalUnits, unit_)) {
       std::string_view from = p.HorizontalUnits;
       p.Northing = Distances_Convert(p.Northing, from, unit_);
       p.Easting = Distances_Convert(p.Easting, from, unit_);
       p.NorthingError = ToSingle(Distances_Convert(p.NorthingError, from, unit_));
       p.EastingError = ToSingle(Distances_Convert(p.EastingError, from, unit_));
       p.ElevationError = ToSingle(Distances_Convert(p.ElevationError, from, unit_));
-      if (p.HorizontalUnits != unit_) p.HorizontalUnits = unit_;
+      p.HorizontalUnits = unit_;
     }
-    if (Convertible(p.VerticalUnits, unit_)) {
+    if (p.VerticalUnits != unit_ && Convertible(p.VerticalUnits, unit_)) {
       std::string_view from = p.VerticalUnits;
       p.Elevation = Distances_Convert(p.Elevation, from, unit_);
       p.EllipsoidHeight = Distances_Convert(p.EllipsoidHeight, from, unit_);
       p.GeoidHeight = Distances_Convert(p.GeoidHeight, from, unit_);
-      if (p.VerticalUnits != unit_) p.VerticalUnits = unit_;
+      p.VerticalUnits = unit_;
     }
   }
 
