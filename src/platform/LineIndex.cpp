@@ -1,15 +1,74 @@
 #include "platform/LineIndex.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace zv {
+
+namespace {
+
+// Mappings the bus-error handler may repair: begin, end, and whether a page
+// of it was replaced.
+struct MappingSlot {
+  std::atomic<uintptr_t> begin{0}, end{0};
+  std::atomic<bool> damaged{false};
+};
+constexpr int kMappingSlots = 32;
+MappingSlot g_mappings[kMappingSlots];
+
+// A read of a mapped file that another program has cut short raises SIGBUS.
+// The missing page is replaced by a page of zeros and the read goes on; any
+// other bus error ends the process as it would have.
+extern "C" void RepairMapping(int sig, siginfo_t* info, void*) {
+  const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
+  for (MappingSlot& slot : g_mappings) {
+    if (at < slot.begin.load() || at >= slot.end.load()) continue;
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    void* start = reinterpret_cast<void*>(at & ~(page - 1));
+    if (::mmap(start, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+        MAP_FAILED) {
+      slot.damaged.store(true);
+      return;
+    }
+  }
+  ::signal(sig, SIG_DFL);  // the fault repeats and ends the process
+}
+
+int RegisterMapping(const char* data, size_t size) {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = RepairMapping;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, nullptr);
+  });
+  for (int i = 0; i < kMappingSlots; ++i) {
+    uintptr_t free = 0;
+    if (g_mappings[i].begin.compare_exchange_strong(free, 1)) {
+      g_mappings[i].damaged.store(false);
+      g_mappings[i].end.store(reinterpret_cast<uintptr_t>(data) + size);
+      g_mappings[i].begin.store(reinterpret_cast<uintptr_t>(data));
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool MappedFile::damaged() const {
+  return slot_ >= 0 && g_mappings[slot_].damaged.load(std::memory_order_relaxed);
+}
 
 MappedFile::~MappedFile() {
   close();
@@ -36,6 +95,7 @@ bool MappedFile::open(const std::string& path) {
       size_ = static_cast<size_t>(st.st_size);
       mapped_ = true;
       ::madvise(at, size_, MADV_SEQUENTIAL);
+      slot_ = RegisterMapping(data_, size_);
     }
   }
   if (!ok) error_ = std::strerror(errno);
@@ -50,6 +110,11 @@ void MappedFile::release(size_t offset) {
 }
 
 void MappedFile::close() {
+  if (slot_ >= 0) {
+    g_mappings[slot_].end.store(0);
+    g_mappings[slot_].begin.store(0);
+    slot_ = -1;
+  }
   if (mapped_) ::munmap(const_cast<char*>(data_), size_);
   data_ = nullptr;
   size_ = 0;

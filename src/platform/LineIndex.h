@@ -28,11 +28,16 @@ class MappedFile {
   // read again from the file if touched): a long sequential read keeps only
   // its window of the file in memory.
   void release(size_t offset);
+  // True once a part of the mapping was found gone because the file was cut
+  // short by another program; that part reads as NUL bytes rather than
+  // ending the process.
+  bool damaged() const;
 
  private:
   const char* data_ = nullptr;
   size_t size_ = 0;
   bool mapped_ = false;
+  int slot_ = -1;  // the entry of the mapping in the fault handler's list
   std::string error_;
 };
 

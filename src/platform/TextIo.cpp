@@ -78,6 +78,18 @@ void MappedInputStream::Buffer::release(size_t offset) {
   if (file) file->release(offset);
 }
 
+bool MappedInputStream::Buffer::damaged() const {
+  return file && file->damaged();
+}
+
+// The mapped file was cut short while it was read: the read fails as a read
+// error does.
+bool LineReader::cutShort() {
+  pos_ = scanned_ = size_;
+  in_.setstate(std::ios::badbit);
+  return false;
+}
+
 std::streambuf::pos_type MappedInputStream::Buffer::seekoff(off_type off, std::ios::seekdir dir,
                                                             std::ios::openmode which) {
   const off_type base = dir == std::ios::beg   ? 0
@@ -179,7 +191,10 @@ bool LineReader::next(std::string_view& line) {
       lineNul_ = nul;
       pos_ = scanned_ = stop + 1;
       if (*at == '\r' && pos_ < size_ && data_[pos_] == '\n') pos_ = ++scanned_;
-      if (mapped_ && pos_ >= reportAt_) passed();
+      if (mapped_ && (pos_ >= reportAt_ || mapped_->damaged())) {
+        if (mapped_->damaged()) return cutShort();
+        passed();
+      }
       return true;
     }
     scanned_ = static_cast<size_t>(at - data_);
@@ -190,6 +205,7 @@ bool LineReader::next(std::string_view& line) {
       line = std::string_view(data_ + pos_, size_ - pos_);
       lineNul_ = nul;
       pos_ = scanned_ = size_;
+      if (mapped_ && mapped_->damaged()) return cutShort();
       return true;
     }
   }

@@ -52,6 +52,7 @@ class MappedInputStream : public std::istream {
    public:
     std::string_view bytes() const { return {eback(), static_cast<size_t>(egptr() - eback())}; }
     void release(size_t offset);
+    bool damaged() const;
     // The get area is the whole file; nothing is ever written into it.
     void map(char* begin, char* end) { setg(begin, begin, end); }
     MappedFile* file = nullptr;
@@ -85,6 +86,7 @@ class LineReader {
   bool fill();
   void start();
   void passed();
+  bool cutShort();
   std::istream& in_;
   std::string buf_;
   MappedInputStream::Buffer* mapped_ = nullptr;

@@ -222,6 +222,24 @@ TEST(TextIoTest, ReadsCrLfLfAndCrAloneSkipsAUtf8MarkAndKnowsUtf16) {
   EXPECT_TRUE(LineReader(in).isUtf16());
 }
 
+// Another program cuts a mapped file short while it is read: the read fails
+// as a read error does, and the process goes on.
+TEST(TextIoTest, AMappedFileCutShortIsAReadError) {
+  TempDir dir;
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text.append("PN:").append(std::to_string(i)).append("\r\n");
+  const std::string path = dir.write("cut.txt", text);
+  MappedInputStream in(path);
+  LineReader reader(in);
+  std::string_view line;
+  ASSERT_TRUE(reader.next(line));
+  ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+  size_t lines = 1;
+  while (reader.next(line)) ++lines;
+  EXPECT_TRUE(in.bad());
+  EXPECT_LT(lines, 1000u);
+}
+
 size_t Entries(const std::string& folder) {
   return static_cast<size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
