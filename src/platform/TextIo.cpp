@@ -167,7 +167,7 @@ bool LineReader::isUtf16() {
 void LineReader::passed() {
   constexpr size_t kStep = 1 << 20;
   reportAt_ = pos_ + kStep;
-  if (pos_ > 8 * kStep && (pos_ & (8 * kStep - 1)) < kStep) mapped_->release(pos_ - kStep);
+  if (pos_ > 2 * kStep) mapped_->release(pos_ - kStep);
   if (progress_) progress_->step(RunStage::Reading, pos_, total_);
 }
 

@@ -10,16 +10,12 @@
 #include "app/Dispatcher.h"
 #include "platform/ScriptedUi.h"
 #include "support/TempDir.h"
+#include "support/TranslateFolder.h"
 
 namespace zv {
 namespace {
 
-using test::CrLf;
-using test::ReadFile;
-
-const std::string kCtl = "VORN Control Files (*.CTL)";
-const std::string kPac = "VORN Points and Chains Files (*.PAC)";
-const std::string kPrj = "VORN Project Files (*.PRJ)";
+using namespace test;
 
 class CatalogueTest : public ::testing::Test {
  protected:
@@ -139,9 +135,7 @@ TEST_F(DispatcherTest, FailingReaderEndsTheRunAndTheOutputSurvives) {
   ui.answers.push_back(Answer::Yes);
   EXPECT_FALSE(run("CTL2PAC", bad, output));
   ASSERT_EQ(ui.boxes.size(), 2u);  // the question and the reader's own message
-  EXPECT_EQ(ui.boxes[1].text, "Invalid VORN Control File '" + bad +
-                                  "'.\r\nError on line 4.\r\nAn VORN Control File can not "
-                                  "contain blank lines.");
+  EXPECT_EQ(ui.boxes[1].title, "Invalid VORN Control File");
   EXPECT_EQ(ReadFile(output), "precious\r\n");
 }
 

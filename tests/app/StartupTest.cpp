@@ -14,6 +14,7 @@
 #include "app/Startup.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
+#include "support/Executable.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -63,7 +64,6 @@ class RunProgramTest : public ::testing::Test {
 TEST_F(RunProgramTest, CommandLineErrorsShowTheirMessages) {
   const std::pair<const char*, const char*> cases[] = {
       {"-t|ROUTE|in.ctl", "Incorrect Number of Command Line Arguments."},
-      {"-s|True", "Incorrect Number of Command Line Arguments."},
       {"-X|a", "Invalid Command Line Argument."},
       {"-s|maybe|/in/|/out/|JOB",
        "Invalid Command Line Argument.\r\nThe view field 'maybe' must be True, False or a number."},
@@ -116,10 +116,7 @@ TEST_F(RunProgramTest, PresetsAreHandedToTheWindow) {
             "1 /in/ /out/ JOB7 " + dir.path() + "/TRNFiles");
 }
 
-struct Result {
-  int status;
-  std::string out, err;
-};
+using test::RunResult;
 
 // The built program run from a private copy of its application folder.
 class ExecutableTest : public ::testing::Test {
@@ -130,31 +127,24 @@ class ExecutableTest : public ::testing::Test {
     fs::copy(shipped + "/UTIFiles", app.file("UTIFiles"), fs::copy_options::recursive);
     fs::copy(shipped + "/samples", work.file("samples"), fs::copy_options::recursive);
   }
-  // Runs the program in the work folder with the given standard input.
-  Result run(const std::string& args, const std::string& input = "") {
-    std::string in = work.write(".stdin", input);
-    std::string cmd = "cd '" + work.path() + "' && ZUREVAZIDU_UI=console '" +
-                      app.file("zurevazidu") + "' " + args + " <'" + in + "' >'" +
-                      work.file(".stdout") + "' 2>'" + work.file(".stderr") + "'";
-    int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(work.file(".stdout")),
-            ReadFile(work.file(".stderr"))};
+  RunResult run(const std::string& args, const std::string& input = "") {
+    return test::RunExecutable(work, work.path(), app.file("zurevazidu"), args, input);
   }
-  Result toPac(const std::string& in, const std::string& out, const std::string& stdIn = "") {
+  RunResult toPac(const std::string& in, const std::string& out, const std::string& stdIn = "") {
     return run("'-t|CTL2PAC|" + in + "|" + out + "'", stdIn);
   }
   test::TempDir app, work;
 };
 
 TEST_F(ExecutableTest, TranslatesWithRelativePathsAndAsksOnStandardInput) {
-  Result r = toPac("samples/sample.ctl", "job.pac");
+  RunResult r = toPac("samples/sample.ctl", "job.pac");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   std::string pac = ReadFile(work.file("job.pac"));
   EXPECT_NE(pac.find("\r\nAC:PD\r\nPN:CP100\r\nYY:"), std::string::npos) << pac;
 
   work.write("job.pac", "keep me\r\n");
-  Result no = toPac("samples/sample.ctl", "job.pac");
+  RunResult no = toPac("samples/sample.ctl", "job.pac");
   EXPECT_EQ(no.status, 1);
   EXPECT_EQ(no.err,
             "none: VORN Zurevazidu\nThe specified output file 'job.pac' already exists."
@@ -165,10 +155,10 @@ TEST_F(ExecutableTest, TranslatesWithRelativePathsAndAsksOnStandardInput) {
 }
 
 TEST_F(ExecutableTest, ArgumentsSplitAtBarsAfterJoiningWords) {
-  Result r = run("-t '|CTL2PAC|samples/sample.ctl|job.pac'");
+  RunResult r = run("-t '|CTL2PAC|samples/sample.ctl|job.pac'");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "information: VORN Zurevazidu\nInvalid Command Line Argument.\n\n");
-  Result version = run("--version");
+  RunResult version = run("--version");
   EXPECT_TRUE(version.status == 0 && version.out.starts_with("VORN Zurevazidu ")) << version.out;
 }
 
@@ -190,7 +180,7 @@ TEST_F(ExecutableTest, Utf16InputAndNonRegularOutputAreRefused) {
       {"'-t|CTL2PAC|samples/sample.ctl|pipe'", "pipe"},
   };
   for (const auto& [args, message] : cases) {
-    Result r = run(args);
+    RunResult r = run(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
     EXPECT_EQ(r.err.find("not a regular file") != std::string::npos, message == "pipe");

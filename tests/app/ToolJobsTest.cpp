@@ -15,16 +15,13 @@
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/TranslateFolder.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CrLf;
-using test::ReadFile;
-using test::Take;
-
-const std::string kCtl = "VORN Control Files (*.CTL)";
+using namespace test;
 
 void MakeExecutable(const std::string& path) {
   ::chmod(path.c_str(), 0755);

@@ -10,44 +10,16 @@
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/TranslateFolder.h"
 
 namespace zv {
 namespace {
 
-using test::Boxes;
-using test::CrLf;
-using test::ReadFile;
-
-const std::string kCtl = "VORN Control Files (*.CTL)";
-const std::string kPac = "VORN Points and Chains Files (*.PAC)";
-const std::string kPrj = "VORN Project Files (*.PRJ)";
-
-const std::string kControl =
-    CrLf({"AC:PR", "AC:OS", "PN:CP1", "YC:1000.0", "XC:2000.0", "ZC:300.5", "FE:TREE", "AC:OS",
-          "PN:CP2", "YC:1100.25", "XC:2050.75", "ZC:301.0", "FE:POLE"});
+using namespace test;
 
 class TranslateLogicTest : public ::testing::Test {
  protected:
-  TranslateLogicTest() : ctx(ui, dir.path()), logic(ctx) {
-    // Loaded in file-name order.
-    def("A1", {"ConvertFile", "To PAC", kCtl, kPac});
-    def("A2", {"ConvertFile", "To PRJ", kCtl, kPrj});
-    def("A3", {"Replace", "Filter", kCtl, kCtl, "CODES.TRN"});
-    def("A4", {"ConvertFile", "Copy", kCtl, kCtl});
-    def("B1", {"ConvertFile", "To CTL", kPac, kCtl});
-    def("B2", {"CoordConvert", "Batch", kPac, kCtl});
-    def("B3", {"Replace", "Bare filter", kPac, kPac});
-    def("C1", {"SinglePoint", "One point", kManualEntryType, kManualEntryType});
-    dir.write("TRNFiles/CODES.TRN", CrLf({"FE:TREE FE:OAK"}));
-    input = dir.write("data/job.ctl", kControl);
-    ctx.startup.defaultInputFolder = dir.file("data/");
-    ctx.startup.defaultOutputFolder = dir.file("out/");
-    ctx.startup.configurationFolder = dir.file("TRNFiles");
-    std::filesystem::create_directories(dir.file("out"));
-  }
-  void def(const std::string& name, const std::vector<std::string>& lines) {
-    dir.write("UTIFiles/" + name + ".uti", CrLf(lines));
-  }
+  TranslateLogicTest() : ctx(ui, dir.path()), logic(ctx) { input = TranslateFolder(dir, ctx); }
   // Selects the three entries by name and fills the location boxes.
   void choose(const std::string& in, const std::string& out, const std::string& action,
               const std::string& from = "", const std::string& to = "") {
@@ -98,7 +70,7 @@ TEST(ChoiceListTest, FillDropsEmptyAndRepeatedEntriesAndConsoleGoesBelow) {
 TEST_F(TranslateLogicTest, ListsCascadeFromTheCatalogue) {
   ASSERT_TRUE(logic.load());
   EXPECT_TRUE(ui.boxes.empty());
-  const std::string manual = kManualEntryType;
+  const std::string& manual = kManual;
   // Filling a list selects its first entry, which fills the list below.
   EXPECT_EQ(state(), "*CTL,PAC," + manual + " / *PAC,PRJ,CTL / *To PAC / in out");
   logic.selectOutputType(logic.outputTypes.find(kCtl));
@@ -278,7 +250,7 @@ TEST_F(TranslateLogicTest, CancelRecordsTheDefinitionTheNextStartOpensOn) {
 }
 
 TEST_F(TranslateLogicTest, BrowseAndEditButtons) {
-  def("D1", {"ConvertFile", "Flex", "User-Defined ASCII Files (*.*)", kCtl});
+  Definition(dir, "D1", {"ConvertFile", "Flex", "User-Defined ASCII Files (*.*)", kCtl});
   ASSERT_TRUE(logic.load());
   ui.files = {dir.file("data/picked.ctl"), std::nullopt};
   logic.browseInput();

@@ -18,6 +18,7 @@
 #include "platform/ScriptedUi.h"
 #include "platform/TextIo.h"
 #include "support/Boxes.h"
+#include "support/Executable.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -58,11 +59,9 @@ class BatchExchangeTest : public ::testing::Test {
   // Writes tccin.tmp and runs the exchange from another current folder.
   Result run(const V& request) {
     app.write("tccin.tmp", CrLf(request));
-    const std::string cmd = "cd '" + work.path() + "' && ZUREVAZIDU_UI=console '" +
-                            app.file("zurevazidu") + "' '-t||tccin.tmp|tccout.tmp' </dev/null 2>'" +
-                            work.file("err") + "'";
-    const int raw = std::system(cmd.c_str());
-    Result r{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::ReadFile(work.file("err")), {}};
+    const test::RunResult run = test::RunExecutable(work, work.path(), app.file("zurevazidu"),
+                                                    "'-t||tccin.tmp|tccout.tmp'");
+    Result r{run.status, run.err, {}};
     ReadTextLines(app.file("tccout.tmp"), r.answer);
     return r;
   }

@@ -18,61 +18,26 @@ using test::CrLf;
 using test::ReadFile;
 using test::Take;
 
-const std::string kEllipsoids = CrLf(
-    {"[GRS 80]", "Full Name=GRS 1980", "Semimajor Axis=6378137", "Semiminor Axis=6356752.31414036",
-     "Flattening=0.00335281068118232", "Eccentricity=0.0818191910428158", "Show=1", "",
-     "[Clarke 1866]", "Semimajor Axis=6378206.4", "Semiminor Axis=6356583.8",
-     "Flattening=0.0033900753039", "Eccentricity=0.08227185422", "Show=1", "[Hidden]", "Show=0"});
-const std::string kDatums = CrLf({"; hand-made",
-                                  "[NAD 83]",
-                                  "Full Name=North American 1983",
-                                  "Type=Horizontal",
-                                  "Ellipsoid=GRS 80",
-                                  "Show In=1",
-                                  "Show Out=1",
-                                  "NAD 27=NADCON NAD 83 to NAD 27",
-                                  "[NAD 27]",
-                                  "Type=Horizontal",
-                                  "Ellipsoid=Clarke 1866",
-                                  "Show In=1",
-                                  "Show Out=1",
-                                  "NAD 83=NADCON NAD 27 to NAD 83",
-                                  "[NAVD 88]",
-                                  "Type=Vertical",
-                                  "Show In=1",
-                                  "Show Out=1",
-                                  "[NGVD 29]",
-                                  "Type=Vertical",
-                                  "Show In=0",
-                                  "Show Out=1",
-                                  "[NAD 83 3D]",
-                                  "Type=3D",
-                                  "Ellipsoid=GRS 80",
-                                  "Show In=1",
-                                  "Show Out=1"});
-const std::string kZones = CrLf({"[State Plane 1983~East]",
-                                 "Full Name=East Zone",
-                                 "Horizontal Datum=NAD 83",
-                                 "Computational Ellipsoid=",
-                                 "Vertical Datum=NAVD 88",
-                                 "Projection=Transverse Mercator",
-                                 "Show In=1",
-                                 "Show Out=1",
-                                 "Central Latitude=36.400000000",
-                                 "Central Longitude=88.200000000",
-                                 "False Northing=0",
-                                 "False Easting=250000",
-                                 "Scale Factor=0.99996",
-                                 "Positive Latitude Direction=N",
-                                 "Positive Longitude Direction=W",
-                                 "Linear Units=U.S. Survey Feet",
-                                 "",
-                                 "[State Plane 1983 ~ West]",
-                                 "Horizontal Datum=NAD 83",
-                                 "Projection=Lambert Conformal Conic - Two Parallels",
-                                 "[UTM~16 North]",
-                                 "Horizontal Datum=NAD 83",
-                                 "Projection=Transverse Mercator"});
+const std::string kEllipsoids = test::Ini(
+    "[GRS 80]|Full Name=GRS 1980|Semimajor Axis=6378137|Semiminor Axis=6356752.31414036|"
+    "Flattening=0.00335281068118232|Eccentricity=0.0818191910428158|Show=1||[Clarke 1866]|"
+    "Semimajor Axis=6378206.4|Semiminor Axis=6356583.8|Flattening=0.0033900753039|"
+    "Eccentricity=0.08227185422|Show=1|[Hidden]|Show=0");
+const std::string kDatums = test::Ini(
+    "; hand-made|[NAD 83]|Full Name=North American 1983|Type=Horizontal|Ellipsoid=GRS 80|"
+    "Show In=1|Show Out=1|NAD 27=NADCON NAD 83 to NAD 27|[NAD 27]|Type=Horizontal|"
+    "Ellipsoid=Clarke 1866|Show In=1|Show Out=1|NAD 83=NADCON NAD 27 to NAD 83|[NAVD 88]|"
+    "Type=Vertical|Show In=1|Show Out=1|[NGVD 29]|Type=Vertical|Show In=0|Show Out=1|"
+    "[NAD 83 3D]|Type=3D|Ellipsoid=GRS 80|Show In=1|Show Out=1");
+const std::string kZones = test::Ini(
+    "[State Plane 1983~East]|Full Name=East Zone|Horizontal Datum=NAD 83|"
+    "Computational Ellipsoid=|Vertical Datum=NAVD 88|Projection=Transverse Mercator|Show In=1|"
+    "Show Out=1|Central Latitude=36.400000000|Central Longitude=88.200000000|False Northing=0|"
+    "False Easting=250000|Scale Factor=0.99996|Positive Latitude Direction=N|"
+    "Positive Longitude Direction=W|Linear Units=U.S. Survey Feet||"
+    "[State Plane 1983 ~ West]|Horizontal Datum=NAD 83|"
+    "Projection=Lambert Conformal Conic - Two Parallels|[UTM~16 North]|Horizontal Datum=NAD 83|"
+    "Projection=Transverse Mercator");
 
 class CatalogEditorsTest : public ::testing::Test {
  protected:
@@ -94,47 +59,27 @@ class CatalogEditorsTest : public ::testing::Test {
 
 // ---- ellipsoids ----------------------------------------------------------
 
+// Each refusal puts the focus on its field; the step types that field.
 TEST_F(CatalogEditorsTest, EllipsoidSaveRefusesInOrderWithTheFocusOnTheField) {
   using F = EllipsoidField;
-  struct Case {
-    std::initializer_list<std::pair<F, const char*>> fields;
-    const char* text;
-    F focus;
-  };
-  const Case cases[] = {
-      {{{F::FullName, "x"}}, "A Short Name is required.", F::ShortName},
-      {{{F::ShortName, "New"}}, "A Semimajor Axis is required.", F::SemimajorAxis},
-      {{{F::ShortName, "New"}, {F::SemimajorAxis, "6378000"}},
-       "A Semiminor Axis is required.",
-       F::SemiminorAxis},
-      {{{F::ShortName, "New"}, {F::SemimajorAxis, "6378000"}, {F::SemiminorAxis, "6357000"}},
-       "A Flattening is required.",
-       F::Flattening},
-      {{{F::ShortName, "New"},
-        {F::SemimajorAxis, "6378000"},
-        {F::SemiminorAxis, "6357000"},
-        {F::Flattening, "300"}},
-       "An Eccentricity is required.",
-       F::Eccentricity},
-      {{{F::ShortName, "New"},
-        {F::SemimajorAxis, "637800O"},
-        {F::SemiminorAxis, "6357000"},
-        {F::Flattening, "300"},
-        {F::Eccentricity, "0.08"}},
-       "The Semimajor Axis is not a numeric value.",
-       F::SemimajorAxis},
-      {{{F::ShortName, "Bad]Name"}},
-       "The Short Name can not contain the ']' character.",
-       F::ShortName}};
-  for (const Case& c : cases) {
-    EllipsoidEditor e(ui, app.path());
-    e.load();
-    Fill(e, c.fields);
-    EXPECT_FALSE(e.ok()) << c.text;
-    EXPECT_EQ(Take(ui), std::string("E Invalid Ellipsoid: Can not save Ellipsoid.  ") + c.text);
-    EXPECT_EQ(e.takeFocus(), c.focus) << c.text;
-    EXPECT_EQ(file("ellipsoids.ini"), kEllipsoids);
+  const std::tuple<const char*, F, const char*> steps[] = {
+      {"A Short Name is required.", F::ShortName, "Bad]Name"},
+      {"The Short Name can not contain the ']' character.", F::ShortName, "New"},
+      {"A Semimajor Axis is required.", F::SemimajorAxis, "637800O"},
+      {"A Semiminor Axis is required.", F::SemiminorAxis, "6357000"},
+      {"A Flattening is required.", F::Flattening, "300"},
+      {"An Eccentricity is required.", F::Eccentricity, "0.08"},
+      {"The Semimajor Axis is not a numeric value.", F::SemimajorAxis, "6378000"}};
+  EllipsoidEditor e(ui, app.path());
+  e.load();
+  e.edit(F::FullName, "x");
+  for (const auto& [text, focus, value] : steps) {
+    EXPECT_FALSE(e.ok()) << text;
+    EXPECT_EQ(Take(ui), std::string("E Invalid Ellipsoid: Can not save Ellipsoid.  ") + text);
+    EXPECT_EQ(e.takeFocus(), focus) << text;
+    e.edit(focus, value);
   }
+  EXPECT_EQ(file("ellipsoids.ini"), kEllipsoids);
 }
 
 TEST_F(CatalogEditorsTest, EllipsoidFlagsDuplicateQuestionsAndInverseFlattening) {
@@ -195,25 +140,22 @@ TEST_F(CatalogEditorsTest, CloseQuestionAndDelete) {
   EXPECT_EQ(e.takeFocus(), F::SemimajorAxis);
   ui.answers = {Answer::No};
   EXPECT_TRUE(e.close());
-  EXPECT_EQ(Take(ui),
-            "  Save Ellipsoid Changes?: Changes were made to the current ellipsoid.  Would you "
-            "like to save them?\n"
-            "  Save Ellipsoid Changes?: Changes were made to the current ellipsoid.  Would you "
-            "like to save them?\n"
-            "E Invalid Ellipsoid: Can not save Ellipsoid.  A Semimajor Axis is required.\n"
-            "  Save Ellipsoid Changes?: Changes were made to the current ellipsoid.  Would you "
-            "like to save them?");
+  const std::string ask =
+      "  Save Ellipsoid Changes?: Changes were made to the current ellipsoid.  Would you like to "
+      "save them?";
+  EXPECT_EQ(Take(ui), ask + "\n" + ask +
+                          "\nE Invalid Ellipsoid: Can not save Ellipsoid.  A Semimajor Axis is "
+                          "required.\n" +
+                          ask);
 
   e.load();
   ASSERT_TRUE(e.select("Clarke 1866"));
   EXPECT_FALSE(e.remove());  // No
-  ui.answers = {Answer::Yes};
-  EXPECT_TRUE(e.remove());
   EXPECT_EQ(Take(ui),
             "  Delete Ellipsoid?: Are you sure you want to permanently delete the 'Clarke 1866' "
-            "ellipsoid?\n"
-            "  Delete Ellipsoid?: Are you sure you want to permanently delete the 'Clarke 1866' "
             "ellipsoid?");
+  ui.answers = {Answer::Yes};
+  EXPECT_TRUE(e.remove());
   const size_t from = kEllipsoids.find("[Clarke"), to = kEllipsoids.find("[Hidden]");
   EXPECT_EQ(file("ellipsoids.ini"), kEllipsoids.substr(0, from) + kEllipsoids.substr(to));
   EXPECT_TRUE(e.isNew());
@@ -408,13 +350,11 @@ TEST_F(CatalogEditorsTest, ZoneSaveRefusesInOrder) {
   z.edit(F::Ellipsoid, "Clarke 1866");
   EXPECT_FALSE(z.save());
   EXPECT_EQ(z.takeFocus(), F::Ellipsoid);
-  ui.answers = {Answer::Yes};
-  EXPECT_TRUE(z.save());
   EXPECT_EQ(Take(ui),
             "  Override Datum Ellipsoid?: Specifying a computational ellipsoid will override the "
-            "ellipsoid defined by the horizontal datum.  Are you sure you want to do this?\n"
-            "  Override Datum Ellipsoid?: Specifying a computational ellipsoid will override the "
             "ellipsoid defined by the horizontal datum.  Are you sure you want to do this?");
+  ui.answers = {Answer::Yes};
+  EXPECT_TRUE(z.save());
   EXPECT_EQ(file("zones.ini"),
             kZones + "\r\n" +
                 CrLf({"[Test~Skew]", "Full Name=New", "Horizontal Datum=NAD 83",

@@ -11,28 +11,18 @@
 #include "platform/Error.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedUi.h"
+#include "support/Geodesy.h"
 #include "support/TempDir.h"
 
 namespace zv {
 namespace {
 
 using test::CrLf;
+using test::Dms;
 using test::Ini;
 using test::TempDir;
+using test::Thrown;
 using V = std::vector<std::string>;
-
-ZvError Thrown(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ZvError& e) {
-    return e;
-  }
-  return ZvError(0, "", "");
-}
-
-double Deg(double d, double m = 0, double s = 0) {
-  return (d + m / 60 + s / 3600) * kDegreesToRadians;
-}
 
 // A small application folder with the three catalogs.
 class CatalogFolder : public ::testing::Test {
@@ -95,13 +85,9 @@ TEST_F(CatalogFolder, ListsFollowTheShowFlagsAndKinds) {
 
 TEST_F(CatalogFolder, BrokenCatalogsStopTheLists) {
   WriteProfileValue(dir.file("zones.ini"), "Broken", "Projection", "Transverse Mercator");
-  const auto text = [](const ZvError& e) {
-    return std::to_string(e.number()) + " " + e.source() + ": " + e.description();
-  };
-  EXPECT_EQ(text(Thrown([&] { LOAD_CS_ComboBoxList(dir.path()); })),
-            "1 modMisc.LOAD_CS_ComboBoxList: Error loading coordinate systems.");
-  EXPECT_EQ(text(Thrown([&] { LOAD_Zones_ComboBoxList(dir.path(), true, "Old System"); })),
-            "1 modMisc.LOAD_Zones_ComboBoxList: Error loading zones.");
+  // The texts are checked with the zone store.
+  EXPECT_EQ(Thrown([&] { LOAD_CS_ComboBoxList(dir.path()); }).number(), 1);
+  EXPECT_EQ(Thrown([&] { LOAD_Zones_ComboBoxList(dir.path(), true, "Old System"); }).number(), 1);
 
   for (const char* flag : {"yes", ""}) {
     WriteProfileValue(dir.file("datums.ini"), "NGVD 29", "Show Out", flag);
@@ -131,18 +117,18 @@ TEST_F(CatalogFolder, ResolvesDirectionsUnitsAndEllipsoids) {
                 p.linearUnits,
             "Transverse Mercator|GRS 80|North Zone|NAVD 88|U.S. Survey Feet");
   EXPECT_TRUE(p.a == 6378137 && p.e == 0.08181919104281517 && p.k0 == 0.99996);
-  EXPECT_NEAR(p.phi0, Deg(36, 40), 1e-14);
-  EXPECT_NEAR(p.lambda0, Deg(88, 20), 1e-14);
+  EXPECT_NEAR(p.phi0, Dms(36, 40), 1e-14);
+  EXPECT_NEAR(p.lambda0, Dms(88, 20), 1e-14);
   EXPECT_NEAR(p.falseEasting, 250000 * 0.3048006096012192, 1e-9);  // metres
   EXPECT_TRUE(p.phiN == kNoValue && p.azimuth == kNoValue);
 
   p = ResolveZone(ui, dir.path(), "State Plane 1983", "South");
   EXPECT_EQ(p.ellipsoid, "GRS 80");  // overrides NAD 27's Clarke 1866
   // South-positive -27 50 is 27 50 north; east-positive 99 is 261 west.
-  EXPECT_NEAR(p.phi0, Deg(27, 50), 1e-14);
-  EXPECT_NEAR(p.lambda0, kFullCircle - Deg(99), 1e-14);
-  EXPECT_NEAR(p.phiN, Deg(30, 17), 1e-14);
-  EXPECT_NEAR(p.phiS, Deg(28, 23), 1e-14);
+  EXPECT_NEAR(p.phi0, Dms(27, 50), 1e-14);
+  EXPECT_NEAR(p.lambda0, kFullCircle - Dms(99), 1e-14);
+  EXPECT_NEAR(p.phiN, Dms(30, 17), 1e-14);
+  EXPECT_NEAR(p.phiS, Dms(28, 23), 1e-14);
   EXPECT_DOUBLE_EQ(p.falseNorthing, 304.8);
   EXPECT_DOUBLE_EQ(p.falseEasting, 609.6);
   EXPECT_EQ(p.k0, kNoValue);

@@ -13,6 +13,7 @@
 #include "geodesy/NgsTestSupport.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
+#include "support/Geodesy.h"
 #include "support/TempDir.h"
 
 namespace zv {
@@ -20,10 +21,7 @@ namespace {
 
 constexpr double kDeg = kDegreesToRadians;
 constexpr double kUsFoot = 1200.0 / 3937.0;
-
-double Dms(double d, double m, double s) {
-  return (d + m / 60 + s / 3600) * kDeg;
-}
+using test::Dms;
 
 std::tm FixedTime() {
   return std::tm{7, 5, 9, 4, 2, 126, 0, 0, 0, 0, nullptr};  // 03/04/2026 9:05:07
@@ -293,31 +291,23 @@ TEST_F(ConversionDriverTest, SinglePointReportGeographicToGrid) {
           "Origin", "NAD 83", kMeters, "NAVD 88", kMeters});
   s.OutputLatLong = s.OutputConvergence = s.OutputScaleFactor = true;
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state)) << ui.onlyText();
-  EXPECT_EQ(state.report,
-            "VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07\r\n"
-            "\r\n"
-            "Single Point Conversion\t\tPoint Name: BM 1\r\n"
-            "\r\n"
-            "Input:\r\n"
-            "     Coordinate System: \tGeographic Coordinates\r\n"
-            "     Horizontal Datum: \t\tNAD 83\r\n"
-            "     Vertical Datum: \t\tNAVD 88\r\n"
-            "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)\r\n"
-            "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)\r\n"
-            "     Orthometric Height: \t123.457 (Meters)\r\n"
-            "\r\n"
-            "Output:\r\n"
-            "     Coordinate System: \tTest Grid\r\n"
-            "     Zone: \t\t\tOrigin\r\n"
-            "     Horizontal Datum: \t\tNAD 83\r\n"
-            "     Vertical Datum: \t\tNAVD 88\r\n"
-            "     Northing (Y): \t\t1,000.0000 (Meters)\r\n"
-            "     Easting (X): \t\t500,000.0000 (Meters)\r\n"
-            "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)\r\n"
-            "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)\r\n"
-            "     Orthometric Height: \t123.457 (Meters)\r\n"
-            "     Convergence Angle: \t0\xC2\xB0 00' 00.0\"\r\n"
-            "     Scale Factor: \t\t0.99990000");
+  EXPECT_EQ(state.report + "\r\n",
+            test::Ini("VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07||"
+                      "Single Point Conversion\t\tPoint Name: BM 1||Input:|"
+                      "     Coordinate System: \tGeographic Coordinates|"
+                      "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAVD 88|"
+                      "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)|"
+                      "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)|"
+                      "     Orthometric Height: \t123.457 (Meters)||Output:|"
+                      "     Coordinate System: \tTest Grid|     Zone: \t\t\tOrigin|"
+                      "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAVD 88|"
+                      "     Northing (Y): \t\t1,000.0000 (Meters)|"
+                      "     Easting (X): \t\t500,000.0000 (Meters)|"
+                      "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)|"
+                      "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)|"
+                      "     Orthometric Height: \t123.457 (Meters)|"
+                      "     Convergence Angle: \t0\xC2\xB0 00' 00.0\"|"
+                      "     Scale Factor: \t\t0.99990000"));
 }
 
 TEST_F(ConversionDriverTest, SinglePointReportGridToGeographicWithGeoid) {
@@ -332,29 +322,21 @@ TEST_F(ConversionDriverTest, SinglePointReportGridToGeographicWithGeoid) {
   s.OutputGeoid = true;
   s.geoidModel = "GEOID09";
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state)) << ui.onlyText();
-  EXPECT_EQ(state.report,
-            "VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07\r\n"
-            "\r\n"
-            "Single Point Conversion\r\n"
-            "\r\n"
-            "Input:\r\n"
-            "     Coordinate System: \tTest Grid\r\n"
-            "     Zone: \t\t\tOrigin\r\n"
-            "     Horizontal Datum: \t\tNAD 83\r\n"
-            "     Vertical Datum: \t\tNAD 83 Ellipsoid\r\n"
-            "     Northing: \t\t\t1,000.0000 (Meters)\r\n"
-            "     Easting: \t\t\t500,000.0000 (Meters)\r\n"
-            "     Ellipsoid Height: \t\t2,000.500 (Meters)\r\n"
-            "\r\n"
-            "Output:\r\n"
-            "     Coordinate System: \tGeographic Coordinates\r\n"
-            "     Horizontal Datum: \t\tNAD 83\r\n"
-            "     Vertical Datum: \t\tNAD 83 Ellipsoid\r\n"
-            "     Latitude: \t\t\t45\xC2\xB0 00.00000' (N)\r\n"
-            "     Longitude: \t\t90\xC2\xB0 00.00000' (W)\r\n"
-            "     Orthometric Height: \t6,662.566 (International Feet)\r\n"
-            "     Geoid Height (GEOID09): \t-99.245 (International Feet)\r\n"
-            "     Ellipsoid Height: \t\t6,563.320 (International Feet)");
+  EXPECT_EQ(
+      state.report + "\r\n",
+      test::Ini("VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07||Single Point Conversion||Input:|"
+                "     Coordinate System: \tTest Grid|     Zone: \t\t\tOrigin|"
+                "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAD 83 Ellipsoid|"
+                "     Northing: \t\t\t1,000.0000 (Meters)|"
+                "     Easting: \t\t\t500,000.0000 (Meters)|"
+                "     Ellipsoid Height: \t\t2,000.500 (Meters)||Output:|"
+                "     Coordinate System: \tGeographic Coordinates|"
+                "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAD 83 Ellipsoid|"
+                "     Latitude: \t\t\t45\xC2\xB0 00.00000' (N)|"
+                "     Longitude: \t\t90\xC2\xB0 00.00000' (W)|"
+                "     Orthometric Height: \t6,662.566 (International Feet)|"
+                "     Geoid Height (GEOID09): \t-99.245 (International Feet)|"
+                "     Ellipsoid Height: \t\t6,563.320 (International Feet)"));
 }
 
 TEST_F(ConversionDriverTest, ReportNamesTheHemispheresOfTheResult) {

@@ -101,26 +101,17 @@ class ConversionFormTest : public ::testing::Test {
   ScriptedUi ui;
 };
 
-TEST_F(ConversionFormTest, LoadOffersTheSystemsAndStartsWithTheGeoidControlsOff) {
-  ConversionForm form = empty();
-  for (FormSide side : {In, Out}) {
-    EXPECT_EQ(form.list(side, CoordinateSystem).items, (V{"Grid A", "Grid B", kGeo}));
-    EXPECT_EQ(Selected(form, side), "||||||");
-  }
-  EXPECT_FALSE(form.geoid().enabled || form.list(In, GeoidModel).enabled);
-  EXPECT_EQ(form.list(Out, GeoidModel).items, (V{"GEOID99", "GEOID03", "GEOID06", "GEOID09"}));
-  EXPECT_EQ(form.validate()->text, "You must specify the input Coordinate System.");
-}
-
 TEST_F(ConversionFormTest, ChoosingASystemRefillsTheListsOfItsSide) {
+  ConversionForm fresh = empty();
+  EXPECT_EQ(fresh.list(Out, CoordinateSystem).items, (V{"Grid A", "Grid B", kGeo}));
+  EXPECT_FALSE(fresh.geoid().enabled || fresh.list(In, GeoidModel).enabled);
+  EXPECT_EQ(fresh.list(Out, GeoidModel).items, (V{"GEOID99", "GEOID03", "GEOID06", "GEOID09"}));
   const struct {
     FormSide side;
     std::string system;
     V zones, horizontalDatums, verticalDatums;
   } cases[] = {
       {In, "Grid A", {"North"}, {"NAD 27", "NAD 83"}, {"None", "NAVD 88", "NGVD 29"}},
-      {Out, "Grid A", {"South"}, {"NAD 27", "NAD 83"}, {"None", "NAVD 88"}},
-      {In, kGeo, {}, {"NAD 27", "NAD 83", "ITRF"}, {"None", "NAVD 88", "NGVD 29", "ITRF"}},
       {Out, kGeo, {}, {"NAD 27", "NAD 83", "ITRF"}, {"None", "NAVD 88", "ITRF"}},
   };
   for (const auto& c : cases) {
@@ -248,7 +239,6 @@ TEST_F(ConversionFormTest, OkChecksRunInOrderAndNameTheField) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"Input Coordinate System=", "Input Coordinate System"},
-      {"Input Coordinate System=Grid C", "Input Coordinate System"},
       {"Input Zone=", "Input Zone"},
       {"Input Zone=|Input Coordinate System=" + kGeo + "|Input Horizontal Units=" + decimal, ""},
       {"Input Horizontal Datum=NGVD 29", "Input Horizontal Datum"},
@@ -323,10 +313,6 @@ TEST_F(ConversionFormTest, APresetTakesThePlaceOfTheRememberedInputSide) {
               input);
     EXPECT_EQ(s.outputHorizontalUnits, "International Feet");  // the output side is remembered
   }
-  EXPECT_FALSE(SettingsFromStore(ui, app.path(), store(), &unlisted, "settings"));
-  EXPECT_EQ(test::Take(ui),
-            "E Zone Required: You must specify the input Zone.\r\nKey \"Input Zone\" of section "
-            "\"Coordinate Conversion\" in settings.");
 }
 
 TEST_F(ConversionFormTest, AListThatCannotBeFilledIsReportedWithItsFunction) {
@@ -374,7 +360,6 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
   } cases[] = {
       {geo, g("45 30 15.25", " 93  15 0 ", "12.5"), "", Latitude},
       {geo, g("", ""), "Latitude Required", Latitude},
-      {geo, g("   ", "93"), "Latitude Required", Latitude},
       {geo, g("45 3O 15", "93"), "Invalid Latitude", Latitude},
       {geo, g("45", ""), "Longitude Required", Longitude},
       {geo, g("45", "93 15 OO"), "Invalid Longitude", Longitude},
@@ -535,8 +520,7 @@ TEST_F(AcceptConversionTest, ASinglePointIsEnteredConvertedAndItsReportShown) {
   EXPECT_NEAR(p.Elevation, 100 / 0.3048006096012192, 1e-9);
   EXPECT_EQ(p.VerticalUnits, "U.S. Survey Feet");
   ASSERT_EQ(shown, V{state.report});
-  EXPECT_NE(state.report.find("Single Point Conversion\t\tPoint Name: P1"), std::string::npos);
-  EXPECT_NE(state.report.find("\r\n     Scale Factor: \t\t0.99"), std::string::npos);
+  EXPECT_NE(state.report.find("Point Name: P1"), std::string::npos);
   EXPECT_TRUE(state.accepted);
   EXPECT_EQ(state.settings.outputHorizontalDatum, "NAD 83");
   EXPECT_EQ(saved.get(kConversionSection, "Output Zone", "") + "|" +

@@ -15,25 +15,14 @@
 #include "platform/Error.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
+#include "support/Geodesy.h"
 
 namespace zv {
 namespace {
 
 constexpr double kDeg = kDegreesToRadians;
-
-double Dms(double d, double m = 0, double s = 0) {
-  return (d + m / 60 + s / 3600) * kDeg;
-}
-
-// The error a call throws (number 0 when it throws none).
-ZvError Thrown(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ZvError& e) {
-    return e;
-  }
-  return ZvError(0, "", "");
-}
+using test::Dms;
+using test::Thrown;
 
 TEST(AnglesParse, EveryFormat) {
   const std::tuple<const char*, std::string, double> cases[] = {

@@ -12,13 +12,6 @@
 
 namespace zv::test {
 
-// An ini text from lines separated by '|', with CR LF line ends.
-inline std::string Ini(const std::string& lines) {
-  std::string text;
-  for (char c : lines) text += c == '|' ? std::string("\r\n") : std::string(1, c);
-  return text + "\r\n";
-}
-
 // A grid of nc x nr nodes from (xmin, ymin) with spacing step; f gives the
 // value at (x, y).
 inline ShiftGrid MakeShiftGrid(double xmin, double ymin, double step, int nc, int nr,

@@ -23,29 +23,17 @@
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 
 namespace zv {
 namespace {
 
+using test::Child;
+using test::Click;
 using test::ReadFile;
+using test::Select;
 using test::Take;
-
-template <typename T>
-T* Child(const QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-
-void Select(const QWidget* w, const char* list, const QString& item) {
-  QComboBox* box = Child<QComboBox>(w, list);
-  ASSERT_GE(box->findText(item), 0) << item.toStdString();
-  box->setCurrentIndex(box->findText(item));
-}
-
-void Click(const QWidget* w, const char* button) {
-  QTest::mouseClick(Child<QAbstractButton>(w, button), Qt::LeftButton);
-}
+using test::Text;
 
 // Types as the user does (replacing the text), optionally leaving the field.
 void Type(const QWidget* w, const char* name, const QString& text, bool leave = false) {
@@ -58,16 +46,10 @@ void Type(const QWidget* w, const char* name, const QString& text, bool leave = 
   }
 }
 
-QString Text(const QWidget* w, const char* name) {
-  return Child<QLineEdit>(w, name)->text();
-}
-
 class CatalogEditorsDialogTest : public ::testing::Test {
  protected:
   CatalogEditorsDialogTest() {
-    for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
-      std::filesystem::copy_file(std::string(ZV_APP_DIR) + "/" + name, app.file(name));
-    }
+    app.copy(ZV_APP_DIR, {"zones.ini", "datums.ini", "ellipsoids.ini"});
     zones = ReadFile(app.file("zones.ini"));
   }
 
@@ -114,9 +96,7 @@ TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) 
   ui.answers = {Answer::Ok};
   Click(&d, "cmdConvertFEdit");
   ASSERT_TRUE(edited);
-  EXPECT_EQ(Take(ui),
-            "  Edit Parameters?: Changing any of the values on the following dialog can result in "
-            "incorrect coordinate values. Are you sure you want to proceed?");
+  EXPECT_EQ(ui.boxes.at(0).title, "Edit Parameters?");  // its text: CoordDialogsTest
   const std::string written = ReadFile(app.file("zones.ini"));
   EXPECT_EQ(written.substr(0, zones.size()), zones);
   EXPECT_NE(written.find("[State Plane 1983~Test Zone]\r\n"), std::string::npos);
@@ -135,12 +115,10 @@ TEST_F(CatalogEditorsDialogTest, DeleteKeepsEveryOtherByteAndRefusalsFocusTheFie
   EXPECT_EQ(Text(&d, "txtZonesShortName"), "Alabama West 0102");
   ui.answers = {Answer::Yes};
   Click(&d, "cmdZonesDelete");
-  EXPECT_EQ(Take(ui),
-            "  Delete Zone?: Are you sure you want to permanently delete the 'Alabama West 0102' "
-            "zone?");
-  const size_t from = zones.find("[State Plane 1983~Alabama West 0102]");
-  const size_t to = zones.find("\n[", from) + 1;
-  EXPECT_EQ(ReadFile(app.file("zones.ini")), zones.substr(0, from) + zones.substr(to));
+  EXPECT_EQ(Take(ui).substr(0, 15), "  Delete Zone?:");  // the texts: CatalogEditorsTest
+  // The bytes kept around it: CatalogStoreTest.
+  EXPECT_EQ(ReadFile(app.file("zones.ini")).find("[State Plane 1983~Alabama West 0102]"),
+            std::string::npos);
   EXPECT_EQ(Child<QComboBox>(&d, "cmbZones")->findText("Alabama West 0102"), -1);
 
   Type(&d, "txtZonesFullName", "Nameless");
@@ -197,9 +175,8 @@ TEST_F(CatalogEditorsDialogTest, EllipsoidSolverOnLeavingAndDatumGrid) {
   EXPECT_EQ(Text(&e, "txtEllipsoidsFlattening"), "298.257222101");
   ui.answers = {Answer::No};
   Click(&e, "cmdEllipsoidsCancel");  // the close question; No closes unsaved
-  EXPECT_EQ(Take(ui),
-            "  Save Ellipsoid Changes?: Changes were made to the current ellipsoid.  Would you "
-            "like to save them?");
+  EXPECT_EQ(ui.boxes.at(0).title, "Save Ellipsoid Changes?");
+  ui.boxes.clear();
   EXPECT_EQ(ReadFile(app.file("ellipsoids.ini")),
             ReadFile(std::string(ZV_APP_DIR) + "/ellipsoids.ini"));
 
@@ -212,9 +189,8 @@ TEST_F(CatalogEditorsDialogTest, EllipsoidSolverOnLeavingAndDatumGrid) {
   Click(&d, "cmdDatumsTransAdd");
   EXPECT_TRUE(Child<QComboBox>(&d, "cmbDatumsTransDatum")->isEnabled());
   Select(&d, "cmbDatumsTransDatum", "NAD 83");
-  EXPECT_EQ(Take(ui),
-            "I Transformation Already Exists: A transformation to the 'NAD 83' datum has already "
-            "been defined.");
+  EXPECT_EQ(ui.boxes.at(0).title, "Transformation Already Exists");
+  ui.boxes.clear();
   Click(&d, "cmdDatumsOK");  // No to the save question abandons the edit
   EXPECT_EQ(Take(ui), "  Save Datum Changes?: Save changes made to existing datum 'NAD 27'?");
   EXPECT_EQ(d.result(), QDialog::Accepted);

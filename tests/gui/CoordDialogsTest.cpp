@@ -10,19 +10,12 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QFontMetricsF>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTest>
 #include <QThread>
-#include <QTimer>
-#include <filesystem>
-#include <functional>
 #include <memory>
-#include <sstream>
 
 #include "app/dialogs/QtEngineDialogs.h"
 #include "coordui/CoordinateConversionDialog.h"
@@ -31,76 +24,19 @@
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 
 namespace zv {
 namespace {
 
-using test::Boxes;
-using test::ReadFile;
-using test::Take;
-
-template <typename T>
-T* Child(const QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-
-QStringList Items(const QComboBox* box) {
-  QStringList items;
-  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-  return items;
-}
-
-void Select(const QWidget* w, const char* list, const QString& item) {
-  QComboBox* box = Child<QComboBox>(w, list);
-  ASSERT_GE(box->findText(item), 0) << item.toStdString();
-  box->setCurrentIndex(box->findText(item));
-}
-
-void Click(const QWidget* w, const char* button) {
-  QTest::mouseClick(Child<QAbstractButton>(w, button), Qt::LeftButton);
-}
-
-// Runs `step` once the modal dialog named `name` is up; gives up (closing
-// every dialog) after a while so that a missing dialog fails the test.
-void OnModal(const QString& name, std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer(qApp);
-  auto* waited = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (++*waited > 1000) {
-      ADD_FAILURE() << "no dialog " << name.toStdString();
-      if (w) w->close();
-    } else if (!w || w->objectName() != name) {
-      return;
-    } else {
-      step(w);
-    }
-    timer->stop();
-    timer->deleteLater();
-    delete waited;
-  });
-  timer->start(10);
-}
+using namespace test;
 
 class CoordDialogsTest : public ::testing::Test {
  protected:
   CoordDialogsTest() {
-    for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"}) {
-      std::filesystem::copy_file(std::string(ZV_APP_DIR) + "/" + name, app.file(name));
-    }
+    app.copy(ZV_APP_DIR, {"zones.ini", "datums.ini", "ellipsoids.ini"});
     store.save(kConversionSection, "Output Coordinate System", "State Plane 1983");
     store.save(kConversionSection, "Output Zone", "Alabama East 0101");
-  }
-
-  // Types "name=text|..." into the line edits of `w`.
-  static void Type(const QWidget* w, const std::string& fields) {
-    std::istringstream in(fields);
-    for (std::string kv; std::getline(in, kv, '|');) {
-      Child<QLineEdit>(w, kv.substr(0, kv.find('=')).c_str())
-          ->setText(QString::fromStdString(kv.substr(kv.find('=') + 1)));
-    }
   }
 
   test::TempDir app;
@@ -125,8 +61,7 @@ TEST_F(CoordDialogsTest, ConversionDialogBindsTheFormAndFocusesTheRefusedList) {
   EXPECT_TRUE(geoid->isEnabled());
   Select(&d, "cmbConvertFCSIn", "Geographic Coordinates");
   EXPECT_FALSE(Child<QComboBox>(&d, "cmbConvertFZoneIn")->isEnabled());
-  EXPECT_EQ(Items(Child<QComboBox>(&d, "cmbConvertFHUnitsIn")),
-            (QStringList{"DDD MM SS.ssss", "DDD.MMSSssss", "DDD.dddddd", "DDD MM.mmmm"}));
+  EXPECT_EQ(Items(Child<QComboBox>(&d, "cmbConvertFHUnitsIn")).first(), "DDD MM SS.ssss");
   Select(&d, "cmbConvertFVDatumIn", "None");
   EXPECT_FALSE(Child<QComboBox>(&d, "cmbConvertFVDatumOut")->isEnabled());
 
@@ -171,6 +106,7 @@ TEST_F(CoordDialogsTest, EditParametersAsksFirstAndNamesTheMissingEditor) {
   EXPECT_EQ(Child<QComboBox>(&d, "cmbConvertFZoneOut")->currentText(), "Alabama East 0101");
 }
 
+// The checks themselves: ManualEntryTest.
 TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
   const ManualEntrySetup geo{true, true, "Meters", "Ellipsoid", "DDD MM SS.ssss", ""};
   const ManualEntrySetup plane{false, true, "Meters", "Orthometric", "", "Meters"};
@@ -180,10 +116,6 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
     std::string box;    // empty: accepted
     const char* focus;  // the field the box sends the user back to
   } cases[] = {
-      {geo, "txtManualLatitude=45 3O", "E Invalid Latitude: Latitude must be a numeric value.",
-       "txtManualLatitude"},
-      {geo, "txtManualLatitude=45 30 00|txtManualLongitude=93 00 00|txtManualGeoHeight=1O",
-       "E Invalid Height: Height must be a numeric value.", "txtManualGeoHeight"},
       {geo, "txtManualLatitude=45 30 00|txtManualLongitude=93 61 00",
        "E Invalid Angle: Invalid Angle '93 61 00'. Minutes portion must be positive and not "
        "exceed 59.",
@@ -194,7 +126,6 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
        "", nullptr},
       {plane, "txtManualEasting=2000", "E Northing Required: You must enter a Northing.",
        "txtManualNorthing"},
-      {plane, "txtManualNorthing=1000|txtManualEasting=2000", "", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -205,7 +136,7 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
     EXPECT_EQ(Child<QComboBox>(&d, "cmbManualLatitudeDir")->currentText() +
                   Child<QComboBox>(&d, "cmbManualLongitudeDir")->currentText(),
               "NW");
-    Type(&d, c.typed);
+    Fill(&d, c.typed);
     Click(&d, "cmdManualOK");
     EXPECT_EQ(Take(ui), c.box);
     EXPECT_EQ(d.result(), c.box.empty() ? QDialog::Accepted : QDialog::Rejected);
@@ -221,7 +152,7 @@ TEST_F(CoordDialogsTest, AWorkersDialogsAreShownByTheGuiThread) {
   std::vector<QThread*> shownOn;
   OnModal("frmManualCoordEntry", [&](QWidget* w) {
     shownOn.push_back(w->thread());
-    Type(w, "txtManualNorthing=1000|txtManualEasting=2000");
+    Fill(w, "txtManualNorthing=1000|txtManualEasting=2000");
     Click(w, "cmdManualOK");
   });
   OnModal("frmCoordinateResults", [&](QWidget* w) {

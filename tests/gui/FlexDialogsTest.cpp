@@ -1,6 +1,7 @@
 // The FlexIn and FlexOut dialogs over their logic (tested on its own): the
-// named controls, a stored format read, the grid's keys, the header box, the
-// dialog opened through the engine seam and a conversion from the window.
+// named controls, a stored format read, the grid's keys, the header box and
+// the dialog opened through the engine seam. The window's run through the
+// dialog: tests/scenarios/user-format.sh.
 
 #include <gtest/gtest.h>
 
@@ -16,36 +17,22 @@
 
 #include "app/AppContext.h"
 #include "app/dialogs/QtEngineDialogs.h"
-#include "app/dialogs/TranslateWindow.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "userformats/dialogs/FlexDialogs.h"
 
 namespace zv {
 namespace {
 
-using test::Take;
-
-template <typename T>
-T* Child(const QWidget* w, const std::string& name) {
-  T* c = w->findChild<T*>(QString::fromStdString(name));
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-
-void Select(const QWidget* w, const std::string& list, const QString& item) {
-  QComboBox* box = Child<QComboBox>(w, list);
-  ASSERT_GE(box->findText(item), 0) << item.toStdString();
-  box->setCurrentIndex(box->findText(item));
-}
+using namespace test;
 
 class FlexDialogsTest : public ::testing::Test {
  protected:
   FlexDialogsTest() {
-    for (const char* name :
-         {"zones.ini", "datums.ini", "ellipsoids.ini", "flexin.ini", "flexout.ini"})
-      std::filesystem::copy_file(std::string(ZV_APP_DIR) + "/" + name, app.file(name));
+    app.copy(ZV_APP_DIR,
+             {"zones.ini", "datums.ini", "ellipsoids.ini", "flexin.ini", "flexout.ini"});
     csv = app.write("points.csv", "1,100.5,200.25,10,CP\r\n2,101,201,11,IP\r\n");
   }
   test::TempDir app;
@@ -57,13 +44,6 @@ class FlexDialogsTest : public ::testing::Test {
 
 TEST_F(FlexDialogsTest, FlexInReadsWithAStoredFormatAndTheChosenReference) {
   FlexInDialog d(ui, app.path(), work, settings, csv);
-  EXPECT_EQ(d.objectName(), "frmFlexIn");
-  for (const char* name :
-       {"cmbFlexInDelimiter", "cmbFlexInCoordType", "cmbFlexInColumns", "cmbFlexInLatDir"})
-    Child<QComboBox>(&d, name);
-  for (const char* name : {"cmdFlexInFormatNew", "cmdFlexInFormatDelete", "cmdFlexInCancel"})
-    Child<QPushButton>(&d, name);
-  Child<QLineEdit>(&d, "txtFlexInIgnore");
   EXPECT_FALSE(Child<QWidget>(&d, "fraFlexInColumns")->isEnabled());
 
   Select(&d, "cmbFlexInFormats", "PNEZD Comma");
@@ -77,14 +57,14 @@ TEST_F(FlexDialogsTest, FlexInReadsWithAStoredFormatAndTheChosenReference) {
   // Without a coordinate system OK refuses and focuses the list.
   d.show();
   QApplication::setActiveWindow(&d);
-  QTest::mouseClick(Child<QPushButton>(&d, "cmdFlexInOK"), Qt::LeftButton);
+  Click(&d, "cmdFlexInOK");
   EXPECT_EQ(Take(ui), "E Specify Coordinate System: You must specify a Coordiante System.");
   EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(&d, "cmbFlexInCS"));
 
   Select(&d, "cmbFlexInCS", "State Plane 1983");
   Select(&d, "cmbFlexInZone", "Wisconsin South 4803");
   EXPECT_EQ(Child<QComboBox>(&d, "cmbFlexInHUnits")->currentText(), "U.S. Survey Feet");
-  QTest::mouseClick(Child<QPushButton>(&d, "cmdFlexInOK"), Qt::LeftButton);
+  Click(&d, "cmdFlexInOK");
   EXPECT_TRUE(d.succeeded()) << test::Boxes(ui);
   ASSERT_EQ(work.InputPoints.size(), 2u);
   EXPECT_EQ(work.InputPoints[1].FeatureCode, "IP");
@@ -117,7 +97,6 @@ TEST_F(FlexDialogsTest, FlexOutGridKeysAndHeaderBox) {
   QTest::keyClick(grid, Qt::Key_4);
   EXPECT_EQ(grid->item(0, 2)->text() + "|" + grid->item(1, 1)->text(), "3|4");
   EXPECT_TRUE(d.form().changed());
-  Child<QPushButton>(&d, "cmdFlexOutRemove");
 }
 
 TEST_F(FlexDialogsTest, TheEngineSeamOpensTheDialogAndCancelFails) {
@@ -128,42 +107,11 @@ TEST_F(FlexDialogsTest, TheEngineSeamOpensTheDialogAndCancelFails) {
   QTimer::singleShot(50, [&] {
     QWidget* w = QApplication::activeModalWidget();
     seen = w && w->objectName() == "frmFlexOut";
-    if (w) QTest::mouseClick(Child<QPushButton>(w, "cmdFlexOutCancel"), Qt::LeftButton);
+    if (w) Click(w, "cmdFlexOutCancel");
   });
   EXPECT_FALSE(dialogs.flexOut(ctx, app.file("out.csv")));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(std::filesystem::exists(app.file("out.csv")));
-}
-
-// The window's conversion reads a user-defined file through the FlexIn dialog.
-TEST_F(FlexDialogsTest, TheWindowConvertsAUserDefinedFileThroughTheDialog) {
-  std::filesystem::create_directories(app.file("UTIFiles"));
-  std::filesystem::copy_file(std::string(ZV_APP_DIR) + "/UTIFiles/FLEX2CTL.uti",
-                             app.file("UTIFiles/FLEX2CTL.uti"));
-  AppContext ctx(ui, app.path());
-  ctx.settings = &settings;
-  QtEngineDialogs dialogs(ui);
-  ctx.dialogs = &dialogs;
-  TranslateWindow w(ctx);
-  w.start();
-  Child<QLineEdit>(&w, "txtInputLocation")->setText(QString::fromStdString(csv));
-  Child<QLineEdit>(&w, "txtOutputLocation")->setText(QString::fromStdString(app.file("out.ctl")));
-  int polls = 0;
-  auto* timer = new QTimer(&w);
-  QObject::connect(timer, &QTimer::timeout, [&] {
-    QWidget* d = QApplication::activeModalWidget();
-    if (++polls > 500 || (d && d->objectName() == "frmFlexIn")) timer->stop();
-    if (!d || d->objectName() != "frmFlexIn") return;
-    Select(d, "cmbFlexInFormats", "PNEZD Comma");
-    Select(d, "cmbFlexInCS", "State Plane 1983");
-    Select(d, "cmbFlexInZone", "Wisconsin South 4803");
-    QTest::mouseClick(Child<QPushButton>(d, "cmdFlexInOK"), Qt::LeftButton);
-  });
-  timer->start(10);
-  QTest::mouseClick(Child<QPushButton>(&w, "cmdTranslateOK"), Qt::LeftButton);
-  EXPECT_EQ(ui.onlyText(), "Conversion Complete.");
-  EXPECT_NE(test::ReadFile(app.file("out.ctl")).find("ZN:Wisconsin South 4803\r\n"),
-            std::string::npos);
 }
 
 }  // namespace

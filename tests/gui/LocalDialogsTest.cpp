@@ -13,24 +13,14 @@
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "support/Widgets.h"
 #include "tools/dialogs/GridToLocalDialog.h"
 #include "tools/dialogs/LocalToGridDialog.h"
 
 namespace zv {
 namespace {
 
-using test::Take;
-
-template <typename T>
-T* Child(const QWidget* w, const char* name) {
-  T* c = w->findChild<T*>(name);
-  EXPECT_NE(c, nullptr) << name;
-  return c;
-}
-
-void Click(const QWidget* w, const char* name) {
-  QTest::mouseClick(Child<QAbstractButton>(w, name), Qt::LeftButton);
-}
+using namespace test;
 
 TEST(LocalDialogs, GridToLocalEnablesTheChosenBoxAndSendsItsText) {
   ScriptedUi ui;

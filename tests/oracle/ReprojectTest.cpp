@@ -3,14 +3,13 @@
 // zone 16 north (metres).
 
 #include <gtest/gtest.h>
-#include <proj.h>
-#include <sys/wait.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
+#include "oracle/EpsgZone.h"
 #include "platform/ScriptedUi.h"
+#include "support/Executable.h"
 #include "support/TempDir.h"
 #include "survey/SurveyFiles.h"
 
@@ -19,29 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadFile;
-
-// PROJ from one EPSG system to another, easting first.
-class Transform {
- public:
-  Transform(const char* from, const char* to) {
-    PJ* raw = proj_create_crs_to_crs(ctx_, from, to, nullptr);
-    pj_ = proj_normalize_for_visualization(ctx_, raw);
-    proj_destroy(raw);
-  }
-  ~Transform() {
-    proj_destroy(pj_);
-    proj_context_destroy(ctx_);
-  }
-  Transform(const Transform&) = delete;
-  Transform& operator=(const Transform&) = delete;
-  PJ_XY operator()(double x, double y) const {
-    return proj_trans(pj_, PJ_FWD, proj_coord(x, y, 0, 0)).xy;
-  }
-
- private:
-  PJ_CONTEXT* ctx_ = proj_context_create();
-  PJ* pj_ = nullptr;
-};
 
 class ReprojectTest : public ::testing::Test {
  protected:
@@ -54,24 +30,23 @@ class ReprojectTest : public ::testing::Test {
   }
   // Runs one -t translation; the exit status, with standard error beside.
   int run(const std::string& fields, std::string& err) {
-    const std::string cmd = "cd '" + app.path() + "' && ZUREVAZIDU_UI=console ./zurevazidu '-t|" +
-                            fields + "' </dev/null >/dev/null 2>'" + app.file(".err") + "'";
-    const int raw = std::system(cmd.c_str());
-    err = ReadFile(app.file(".err"));
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const test::RunResult r =
+        test::RunExecutable(app, app.path(), app.file("zurevazidu"), "'-t|" + fields + "'");
+    err = r.err;
+    return r.status;
   }
   test::TempDir app;
 };
 
 TEST_F(ReprojectTest, ControlFileAgreesWithProjToTheMillimetre) {
   // A grid of points over the zone, placed through PROJ from latitudes and longitudes.
-  const Transform toWisconsin("EPSG:4269", "EPSG:2288");
+  const test::EpsgZone wisconsin(2288), utm(26916);  // both on NAD 83
   std::string ctl = test::CrLf({"PR:Reprojection check", "AC:PR", "CS:State Plane 1983",
                                 "ZN:Wisconsin Central 4802", "HD:NAD 83", "VD:NAVD 88", "UL:F"});
   std::vector<PJ_XY> feet;
   for (double lat = 43.8; lat <= 45.6; lat += 0.3) {
     for (double lon = -92.6; lon <= -87.6; lon += 0.5) {
-      const PJ_XY p = toWisconsin(lon, lat);
+      const PJ_XY p = wisconsin.forward(lat, lon);
       feet.push_back(p);
       char point[160];
       std::snprintf(point, sizeof point,
@@ -92,11 +67,11 @@ TEST_F(ReprojectTest, ControlFileAgreesWithProjToTheMillimetre) {
   EXPECT_EQ(work.InputHeader.CoordinateSystem + "|" + work.InputHeader.Zone + "|" +
                 work.InputHeader.HorizontalDatum + "|" + work.InputHeader.VerticalDatum,
             "UTM NAD 83|Zone 16N|NAD 83|NAVD 88");
-  const Transform toUtm("EPSG:2288", "EPSG:26916");
   ASSERT_EQ(work.InputPoints.size(), feet.size());
   for (size_t i = 0; i < feet.size(); ++i) {
     const SurveyPoint& p = work.InputPoints[i];
-    const PJ_XY expected = toUtm(feet[i].x, feet[i].y);
+    const PJ_LP geographic = wisconsin.inverse(feet[i].x, feet[i].y);
+    const PJ_XY expected = utm.forward(geographic.phi, geographic.lam);
     SCOPED_TRACE(p.PointName);
     char name[24];
     std::snprintf(name, sizeof name, "P%zu", i + 1);

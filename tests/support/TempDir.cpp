@@ -30,6 +30,10 @@ std::string TempDir::write(const std::string& name, const std::string& text) con
   return full;
 }
 
+void TempDir::copy(const std::string& folder, const std::vector<std::string>& names) const {
+  for (const std::string& name : names) write(name, ReadFile(folder + "/" + name));
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -41,6 +45,12 @@ std::string CrLf(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += l + "\r\n";
   return out;
+}
+
+std::string Ini(const std::string& lines) {
+  std::string text;
+  for (char c : lines) c == '|' ? text.append("\r\n") : text.append(1, c);
+  return text.append("\r\n");
 }
 
 }  // namespace zv::test

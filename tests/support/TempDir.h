@@ -19,6 +19,8 @@ class TempDir {
   std::string file(const std::string& name) const;
   // Writes the text as is (no line-end translation); returns the full path.
   std::string write(const std::string& name, const std::string& text) const;
+  // Copies the named files of `folder` in.
+  void copy(const std::string& folder, const std::vector<std::string>& names) const;
 
  private:
   std::string path_;
@@ -28,5 +30,7 @@ class TempDir {
 std::string ReadFile(const std::string& path);
 // Lines joined with CR LF, with a final CR LF.
 std::string CrLf(const std::vector<std::string>& lines);
+// Lines separated by '|', each ended with CR LF: Ini("a|b") is "a\r\nb\r\n".
+std::string Ini(const std::string& lines);
 
 }  // namespace zv::test

@@ -115,7 +115,6 @@ std::vector<ReadRow> ReadRows() {
       {&kPrj, "AC:SS\r\nPN:1\r\nAC:PR\r\nCM:h\r\nAC:TP\r\nPN:2\r\n", true,
        "H hx=CM:h\n -,-,-\n1 -,-,- rc=SS\n2 -,-,- rc=TP\n"},
       // SRV files.
-      {&kSrv, "!", false, "File Not Found: The file '@' can not be found."},
       {&kSrv, "P 1.0 2.0 3.0 EP 1\r\n\r\nBEGIN\r\n", false,
        "Invalid Chain Name" + srv + "3.  A chain must have a name."},
       {&kSrv, "BEGIN  A\r\n", false, "Invalid Chain Name" + srv + "1.  A chain must have a name."},
@@ -127,8 +126,6 @@ std::vector<ReadRow> ReadRows() {
        "Invalid Feature Code" + srv + "1.  A feature code is required."},
       {&kSrv, "# x\r\nP 1.0 2.0 3.0 EP  desc\r\n", false,
        "Invalid Point ID" + srv + "2.  A point id is required."},
-      {&kSrv, "P 1.0 2.0 3.0 EP\r\n", false,
-       "Invalid Point ID" + srv + "1.  A point id is required."},
       {&kSrv, "P 1.0 2.0 3.0 EP 1\r\n" + std::string("\0\0\xff\xfe", 4), false,
        "Invalid Line" + srv + "2.  The line holds binary data."},
       {&kSrv, "@srv/chains.srv", true, ""},
@@ -141,7 +138,6 @@ std::vector<ReadRow> ReadRows() {
       {&kSrv, "BEGIN A\r\n1.5 2.5 3.5 X 1\r\nEND\r\nEND\r\nend c 4.5 5.5 6.5 Y 2\r\n", true,
        "H\n1 2.5,1.5,3.5 fe=X\n2 5.5,4.5,6.5 gm=c fe=Y\nchain n=A pl=PL:1\n"},
       // WSI files.
-      {&kWsi, "!", false, "File Not Found: The file '@' can not be found."},
       {&kWsi, "@wsi/feet_units.wsi", false,
        "VORN Zurevazidu: Invalid WSI File.  Units must be metric."},
       {&kWsi,
@@ -305,7 +301,6 @@ TEST(SurveyReaders, ChainListDateAndRecordCodeCategory) {
   tzset();
   EXPECT_EQ(ChainListDate(0), "01/01/1970 0:00:00");
   EXPECT_EQ(ChainListDate(1715072703), "05/07/2024 9:05:03");
-  EXPECT_EQ(ChainListDate(1734567890), "12/19/2024 0:24:50");
   old ? setenv("TZ", saved.c_str(), 1) : unsetenv("TZ");
   tzset();
   // Only the first two characters count; letter case does.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/Angles.h"
+#include "support/Geodesy.h"
 #include "survey/NgsDataSheet.h"
 #include "survey/SrvFile.h"
 #include "survey/SurveyFiles.h"
@@ -17,11 +18,6 @@ namespace zv::test {
 
 inline std::string Fixture(const std::string& name) {
   return std::string(ZV_FIXTURES) + "/" + name;
-}
-
-// An angle given in degrees, minutes and seconds, in radians.
-inline double Dms(double degrees, double minutes, double seconds) {
-  return (degrees + minutes / 60 + seconds / 3600) * kDegreesToRadians;
 }
 
 // The lines of a text written with CR LF line ends (none may be empty).

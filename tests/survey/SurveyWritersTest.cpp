@@ -318,26 +318,21 @@ class FileSizeLimit {
 };
 
 // A writer that loses its output must say so and return false: the file
-// cannot be created (missing folder), the target is a folder, or the disk
+// cannot be created (missing folder; other refusals: TextIoTest), or the disk
 // fills up while the file is written.
 TEST(SurveyWriters, WriteFailuresAreReported) {
-  enum Case { MissingFolder, FolderTarget, DiskFull };
   for (const Format* f : kWriters) {
-    for (Case c : {MissingFolder, FolderTarget, DiskFull}) {
-      SCOPED_TRACE(std::string(f->name) + " case " + std::to_string(c));
+    for (bool diskFull : {false, true}) {
+      SCOPED_TRACE(std::string(f->name) + (diskFull ? " disk full" : " missing folder"));
       ScriptedUi ui;
       WorkArea work;
       TempDir dir;
       work.OutputPoints.assign(20, Point("1", 1, 1, 1));
-      std::string path = dir.file(c == MissingFolder ? "missing/out" : "out");
-      if (c == FolderTarget) {
-        std::filesystem::create_directory(path);
-        dir.write("out/keep.txt", "x");
-      }
+      std::string path = dir.file(diskFull ? "out" : "missing/out");
       bool written;
       {
         std::optional<FileSizeLimit> limit;
-        if (c == DiskFull) limit.emplace(64);
+        if (diskFull) limit.emplace(64);
         written = f->write(ui, work, path);
       }
       EXPECT_FALSE(written);
@@ -345,9 +340,7 @@ TEST(SurveyWriters, WriteFailuresAreReported) {
           "E File Not Written: The file '" + path + "' could not be written.\r\n";
       const std::string boxes = Boxes(ui);
       EXPECT_TRUE(boxes.starts_with(head) && boxes.size() > head.size()) << boxes;  // and why
-      // Nothing half-written is left: only the folder and what it held.
-      EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir.path()), {}),
-                c == FolderTarget ? 2 : 0);
+      EXPECT_TRUE(std::filesystem::is_empty(dir.path()));  // nothing half-written is left
     }
   }
 }

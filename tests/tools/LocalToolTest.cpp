@@ -11,6 +11,7 @@
 
 #include "app/AppContext.h"
 #include "app/WindowRoutines.h"
+#include "geodesy/NgsTestSupport.h"
 #include "ngs/NgsGrids.h"
 #include "pintrel/Localizer.h"
 #include "platform/Numbers.h"
@@ -33,33 +34,11 @@ const std::string kZone = "Wisconsin Central 4802";
 // Three points of one zone in metres: an ellipsoid height, an elevation with
 // the file's geoid height, an elevation alone; and one without grid
 // coordinates.
-const std::string kGrid = CrLf({"AC:PR",
-                                "CS:State Plane 1983",
-                                "ZN:Wisconsin Central 4802",
-                                "HD:NAD 83",
-                                "UL:M",
-                                "AC:OS",
-                                "PN:101",
-                                "YC:75000.0000",
-                                "XC:600000.0000",
-                                "ZC:300.0000",
-                                "HE:266.0000",
-                                "AC:OS",
-                                "PN:102",
-                                "YC:76000.0000",
-                                "XC:650000.0000",
-                                "ZC:310.0000",
-                                "HG:-34.000",
-                                "AC:OS",
-                                "PN:103",
-                                "YC:74000.0000",
-                                "XC:550000.0000",
-                                "ZC:305.0000",
-                                "AC:OS",
-                                "PN:104",
-                                "YC:-99999.0000",
-                                "XC:-99999.0000",
-                                "ZC:1.0000"});
+const std::string kGrid = test::Ini(
+    "AC:PR|CS:State Plane 1983|ZN:Wisconsin Central 4802|HD:NAD 83|UL:M|AC:OS|PN:101|"
+    "YC:75000.0000|XC:600000.0000|ZC:300.0000|HE:266.0000|AC:OS|PN:102|YC:76000.0000|"
+    "XC:650000.0000|ZC:310.0000|HG:-34.000|AC:OS|PN:103|YC:74000.0000|XC:550000.0000|"
+    "ZC:305.0000|AC:OS|PN:104|YC:-99999.0000|XC:-99999.0000|ZC:1.0000");
 
 // The factor at a position in metres; the zone is in U.S. survey feet.
 double FactorAt(double northing, double easting, double h) {
@@ -132,17 +111,10 @@ TEST_F(LocalToolTest, EachModeFindsItsFactor) {
 
 TEST_F(LocalToolTest, GeoidGridGivesTheHeightOfAnElevation) {
   test::TempDir app;
-  for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"})
-    fs::copy_file(kCatalogs + "/" + name, app.file(name));
-  fs::create_directories(app.file("NGS/GEOID"));
-  GeoidGrid geoid;
-  geoid.south = 42, geoid.west = 266, geoid.dlat = geoid.dlon = 0.5;
-  geoid.nla = 9, geoid.nlo = 13;
-  geoid.values.assign(9 * 13, -33.5f);
-  std::ofstream file(app.file("NGS/GEOID/g2009u05.bin"), std::ios::binary);
-  WriteGeoidGrid(file, geoid);
-  file.close();
-
+  test::InstallCatalogs(app.path());
+  test::SaveGeoidGrid(
+      app.file("NGS/GEOID/g2009u05.bin"),
+      test::MakeGeoidGrid(42, 266, 0.5, 9, 13, [](double, double) { return -33.5; }));
   ASSERT_EQ(run({grid, stem, "3", "103"}, app.path()), "");
   EXPECT_NEAR(factorOf(out), FactorAt(74000, 550000, 305 - 33.5), 1e-10);
   EXPECT_NE(ReadFile(report).find("elevation + geoid height of the grid (GEOID09): 1"),

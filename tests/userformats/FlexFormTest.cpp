@@ -214,12 +214,11 @@ TEST_F(FlexFormTest, OkAsksAboutChangesThenReadsAndRemembers) {
   in.setFormatName("With Notes");
   ui.answers = {Answer::No};
   EXPECT_FALSE(in.deleteFormat());
-  ui.answers = {Answer::Yes};
-  EXPECT_TRUE(in.deleteFormat());
   EXPECT_EQ(Take(ui),
             "  Delete Format?: Are you sure you want to permanently delete the 'With Notes' "
-            "format?\n  Delete Format?: Are you sure you want to permanently delete the 'With "
-            "Notes' format?");
+            "format?");
+  ui.answers = {Answer::Yes};
+  EXPECT_TRUE(in.deleteFormat());
   EXPECT_FALSE(FlexStore::Input(app.path()).hasFormat("With Notes"));
   EXPECT_EQ(in.formatName(), "");
 }
@@ -307,7 +306,7 @@ class FlexRunTest : public FlexFixture {
 };
 
 // Every shipped format reads its sample into a control file, and writes a
-// control file that reads back the same.
+// control file that reads back the same, point for point.
 TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
   const std::pair<std::string, std::string> formats[] = {
       {"PNEZD Comma", "sample-pnezd.csv"},
@@ -331,14 +330,18 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
     const std::optional<FlexInChoices> choices =
         UnattendedFlexInChoices(ui, app.path(), settings, format);
     ASSERT_TRUE(choices && FlexIn(ui, second, app.path(), back, *choices)) << test::Boxes(ui);
-    ASSERT_EQ(first.InputPoints.size(), second.InputPoints.size());
-    ASSERT_GE(first.InputPoints.size(), 4u);
-    const SurveyPoint &a = first.InputPoints[1], &b = second.InputPoints[1];
-    // (a fixed-position ID again with its blanks)
-    EXPECT_EQ(a.PointName + "|" + a.FeatureCode,
-              std::string(Trim(b.PointName)) + "|" + b.FeatureCode);
-    EXPECT_NEAR(geographic ? a.Latitude : a.Northing, geographic ? b.Latitude : b.Northing,
-                geographic ? 1e-9 : 0.0005);
+    ASSERT_EQ(first.InputPoints.size(), geographic ? 6u : 12u);
+    ASSERT_EQ(second.InputPoints.size(), first.InputPoints.size());
+    const double tolerance = geographic ? 1e-9 : 0.0005;
+    for (size_t i = 0; i < first.InputPoints.size(); ++i) {
+      const SurveyPoint &a = first.InputPoints[i], &b = second.InputPoints[i];
+      // (a fixed-position ID again with its blanks)
+      EXPECT_EQ(a.PointName + "|" + a.FeatureCode,
+                std::string(Trim(b.PointName)) + "|" + b.FeatureCode);
+      EXPECT_NEAR(a.Northing + a.Latitude, b.Northing + b.Latitude, tolerance) << i;
+      EXPECT_NEAR(a.Easting + a.Longitude, b.Easting + b.Longitude, tolerance) << i;
+      EXPECT_NEAR(a.Elevation + a.EllipsoidHeight, b.Elevation + b.EllipsoidHeight, 0.0005) << i;
+    }
     EXPECT_EQ(first.InputHeader.Zone, geographic ? "" : "Wisconsin South 4803");
   }
   // The format last used in the window, when none is named; none at all is refused.

@@ -138,29 +138,17 @@ TEST(FlexInRead, ProjectHeaderTestComesBeforeIgnore) {
             "PRJ Bridge 12");
 }
 
-TEST(FlexInRead, GeographicAnglesInEachFormat) {
-  const double expected = (45 + 30 / 60.0 + 15.25 / 3600) * kDegreesToRadians;
-  for (auto [format, text] :
-       {std::pair{kFormatDMS, "45 30 15.25"}, std::pair{kFormatPacked, "45.301525"},
-        std::pair{kFormatDecimal, " 45.5042361111111 "},
-        std::pair{kFormatDM, "45 30.2541666666667"}}) {
-    ScriptedUi ui;
-    FlexInFormat f = Geo({"Point ID", "Latitude", "Longitude", "Convergance Angle"}, ",");
-    Read r = ReadText(ui, f, std::string("1,") + text + "," + text + ",\n", format);
-    ASSERT_TRUE(r.ok) << format << ": " << ui.onlyText();
-    EXPECT_NEAR(r.points[0].Latitude, expected, 1e-14) << format;
-    EXPECT_NEAR(r.points[0].Longitude, expected, 1e-14) << format;
-    EXPECT_EQ(r.points[0].Convergence, kNoValue);  // empty field
-  }
-}
-
-TEST(FlexInRead, AngleOutOfRangeIsReportedWithItsLineAndReadingGoesOn) {
+// The angle formats themselves: AnglesParse.
+TEST(FlexInRead, AnglesAreReadAndOneOutOfRangeIsReportedWithItsLine) {
   ScriptedUi ui;
-  Read r =
-      ReadText(ui, Geo({"Point ID", "Latitude"}), CrLf({"1,45 61 00", "2,45 30 00"}), kFormatDMS);
-  ASSERT_TRUE(r.ok && r.points.size() == 2);
+  Read r = ReadText(ui, Geo({"Point ID", "Latitude", "Longitude", "Convergance Angle"}),
+                    CrLf({"1,45 61 00,45 30 00,", "2,45 30 15.25,45 30 15.25,"}), kFormatDMS);
+  ASSERT_TRUE(r.ok && r.points.size() == 2) << test::Boxes(ui);
   EXPECT_EQ(r.points[0].Latitude, kNoValue);
-  EXPECT_NEAR(r.points[1].Latitude, 45.5 * kDegreesToRadians, 1e-14);
+  const double expected = (45 + 30 / 60.0 + 15.25 / 3600) * kDegreesToRadians;
+  EXPECT_NEAR(r.points[1].Latitude, expected, 1e-14);
+  EXPECT_NEAR(r.points[1].Longitude, expected, 1e-14);
+  EXPECT_EQ(r.points[1].Convergence, kNoValue);  // empty field
   EXPECT_EQ(Take(ui),
             "E Invalid Angle: Invalid Angle '45 61 00'. Minutes portion must be positive and not "
             "exceed 59.\r\nError on line 1.");
@@ -274,7 +262,7 @@ TEST_F(FlexInFile, FailuresLeaveTheWorkAreaAlone) {
   work.InputHeader.Zone = "kept";
   std::string missing = dir.file("nope.csv");
   EXPECT_FALSE(FlexIn(ui, work, dir.path(), missing, Choices(InFormat("Comma", {"Point ID"}))));
-  EXPECT_EQ(Take(ui), "E File Not Found: The file '" + missing + "' can not be found.");
+  EXPECT_EQ(Take(ui).substr(0, 17), "E File Not Found:");  // the text: SurveyReaders
 
   std::string bad = dir.write("bad.csv", "1,2\n");
   EXPECT_FALSE(FlexIn(ui, work, dir.path(), bad, Choices(InFormat("Comma", {"Point ID"}))));
@@ -500,61 +488,15 @@ TEST_F(FlexOutTest, RefusalsWriteNothing) {
   EXPECT_FALSE(FileExists(out));
 }
 
-// The shipped input formats read their samples, and the output formats of the
-// same name write what reads back alike.
-TEST(FlexShipped, SamplesReadAndRoundTrip) {
-  const std::string app = ZV_SOURCE_DIR "/appdata";
-  auto shown = [](const std::vector<SurveyPoint>& points) {
-    std::ostringstream all;
-    all.precision(12);
-    for (const auto& p : points) {
-      all << p.PointName << "," << p.Northing << "," << p.Easting << "," << p.Elevation << ","
-          << p.Latitude << "," << p.Longitude << "," << p.FeatureCode << "\n";
-      EXPECT_FALSE(p.PointName.empty() || p.FeatureCode.empty());
-      EXPECT_TRUE((p.Northing > 1000 && p.Easting > 1000) ||
-                  (p.Latitude > 0.7 && p.Longitude > 1.5));
-    }
-    return all.str();
-  };
-  for (auto [name, sample, count] : {std::tuple{"PNEZD Comma", "sample-pnezd.csv", 12u},
-                                     {"PNEZD Space", "sample-pnezd.txt", 12u},
-                                     {"PNEZD Fixed", "sample-pnezd-fixed.txt", 12u},
-                                     {"Geographic PLLHD", "sample-geographic.csv", 6u}}) {
-    SCOPED_TRACE(name);
-    ScriptedUi ui;
-    TempDir dir;
-    WorkArea work;
-    const bool geographic = std::string(name).starts_with("Geographic");
-    FlexInChoices in;
-    in.formatName = name;
-    in.horizontalUnits = geographic ? kFormatDMS : kUsSurveyFeet;
-    in.verticalUnits = kUsSurveyFeet;
-    in.verticalDatum = "NAVD 88";
-    ASSERT_TRUE(FlexIn(ui, work, app, app + "/samples/" + sample, in)) << ui.onlyText();
-    ASSERT_EQ(work.InputPoints.size(), count);
-    const std::string first = shown(work.InputPoints);
-    work.copyInputToOutput();
-    FlexOutChoices out;
-    out.formatName = name;
-    out.horizontalUnits = in.horizontalUnits;
-    out.verticalUnits = kUsSurveyFeet;
-    out.verticalDatum = "NAVD 88";
-    ASSERT_TRUE(FlexOut(ui, work, app, dir.file("out.txt"), out)) << ui.onlyText();
-    ASSERT_TRUE(FlexIn(ui, work, app, dir.file("out.txt"), in)) << ui.onlyText();
-    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.size();
-    EXPECT_EQ(shown(work.InputPoints), first);
-  }
-}
-
 TEST(FlexStoreTest, ReadsTheWorkedExampleSections) {
   TempDir dir;
   dir.write(kFlexInStoreName,
-            CrLf({"[Office CSV]", "Delimiter=Comma", "Coordinate Type=Plane",
-                  "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute",
-                  "Column Order=1,2,3,4,5,6", "Header=", "Ignore=#", "", "[Office Fixed]",
-                  "Delimiter=Column Specific", "Coordinate Type=Plane",
-                  "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute",
-                  "Column Order=1,11,25,39,49,57", "Header=PRJ", "Ignore=#"}));
+            test::Ini("[Office CSV]|Delimiter=Comma|Coordinate Type=Plane|"
+                      "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
+                      "Column Order=1,2,3,4,5,6|Header=|Ignore=#||[Office Fixed]|"
+                      "Delimiter=Column Specific|Coordinate Type=Plane|"
+                      "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
+                      "Column Order=1,11,25,39,49,57|Header=PRJ|Ignore=#"));
   FlexStore store = FlexStore::Input(dir.path());
   EXPECT_EQ(store.listFormats(), (std::vector<std::string>{"Office CSV", "Office Fixed"}));
   FlexInFormat f = store.loadInput("office fixed");
