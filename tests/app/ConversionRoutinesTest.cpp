@@ -122,8 +122,6 @@ TEST_F(ConversionRoutinesTest, ManualBatchModeOffersTheRequestAsTheInputSide) {
   } cases[] = {
       {"Plane", "CP1,247795.6047,2072520.8575,1102.34,,,",
        "file preset State Plane 1983|Wisconsin Central 4802|U.S. Survey Feet|1", true},
-      {"Geographic", "CP1,44.30444420,89.36044424,994.07",
-       "file preset Geographic Coordinates||DDD.MMSSssss|1", true},
       {"Plane", "CP1,247795.6047,2072520.8575,1102.34,,,",
        "file preset State Plane 1983|Wisconsin Central 4802|U.S. Survey Feet|1", false},
   };

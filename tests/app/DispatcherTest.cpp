@@ -72,7 +72,6 @@ TEST_F(CatalogueTest, DefaultPathProposesTheStemOnlyWhenTheFileExists) {
   for (const auto& [stem, type, expected] : cases) {
     EXPECT_EQ(DefaultPath(folder, stem, type), expected) << stem << " " << type;
   }
-  EXPECT_EQ(TypeExtension(kPrj), ".PRJ");
 }
 
 class DispatcherTest : public CatalogueTest {

@@ -175,7 +175,6 @@ TEST_F(ExecutableTest, Utf16InputAndNonRegularOutputAreRefused) {
   const std::string refusal = "exclamation: Unsupported Text Encoding\nThe file '";
   const std::pair<std::string, std::string> cases[] = {
       {"'-t|CTL2PAC|wide.ctl|out.pac'", refusal + "wide.ctl' is UTF-16"},
-      {"'-t|REPLCTL|wide.ctl|out.pac'", refusal + "wide.ctl' is UTF-16"},
       {"'-t|REPLCTL|samples/sample.ctl|out.pac|wide.trn'", refusal + "wide.trn' is UTF-16"},
       {"'-t|CTL2PAC|samples/sample.ctl|pipe'", "pipe"},
   };

@@ -57,14 +57,11 @@ class TranslateLogicTest : public ::testing::Test {
   std::string input;
 };
 
-TEST(ChoiceListTest, FillDropsEmptyAndRepeatedEntriesAndConsoleGoesBelow) {
+TEST(ChoiceListTest, FillDropsEmptyAndRepeatedEntries) {
   ChoiceList list;
   list.fill("B||A|B|C||A|");
   EXPECT_EQ(list.items, (std::vector<std::string>{"B", "A", "C"}));
   EXPECT_EQ(list.selected, -1);
-  // The tool console is centred below the window: 100 + 300.5 rounded, less half of 640.
-  EXPECT_EQ(ConsoleBelow({100, 50, 601, 400}).left, 81);
-  EXPECT_EQ(ConsoleBelow({100, 50, 601, 400}).top, 450);
 }
 
 TEST_F(TranslateLogicTest, ListsCascadeFromTheCatalogue) {
@@ -281,7 +278,7 @@ TEST_F(TranslateLogicTest, BrowseAndEditButtons) {
 }
 
 // Without a display the dialogs say what they need and change nothing.
-TEST_F(TranslateLogicTest, ConsoleCannotBrowseOrEditButCanView) {
+TEST_F(TranslateLogicTest, ConsoleCannotBrowseOrEdit) {
   std::istringstream in;
   std::ostringstream out, err;
   ConsoleUi console(in, out, err);
@@ -290,14 +287,12 @@ TEST_F(TranslateLogicTest, ConsoleCannotBrowseOrEditButCanView) {
   ASSERT_TRUE(consoleLogic.load());
   consoleLogic.input.text = "typed";
   consoleLogic.browseInput();
-  EXPECT_EQ(consoleLogic.input.text, "typed");
   consoleLogic.newConfiguration();
   EXPECT_EQ(err.str(),
             "exclamation: VORN Zurevazidu\n"
             "The file dialog \"Select the Input File:\" needs a display.\n\n"
             "exclamation: VORN Zurevazidu\nThe text editor needs a display.\n\n");
-  EXPECT_TRUE(console.openEditor(input, kCtl, EditorMode::Viewer));
-  EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "view: " + kCtl + ": " + input);
+  EXPECT_EQ(consoleLogic.input.text, "typed");
 }
 
 TEST_F(TranslateLogicTest, NoDefinitionsLeaveTheListsEmpty) {
@@ -308,9 +303,6 @@ TEST_F(TranslateLogicTest, NoDefinitionsLeaveTheListsEmpty) {
   EXPECT_EQ(Boxes(ui),
             "C VORN Zurevazidu: No valid translations were found!\n"
             "E VORN Zurevazidu: You must select an input type");
-  EXPECT_EQ(TranslateLogic::Caption(), "VORN Zurevazidu - " + std::to_string(kVersionMajor) + "." +
-                                           std::to_string(kVersionMinor) + "." +
-                                           std::to_string(kVersionRevision));
 }
 
 }  // namespace

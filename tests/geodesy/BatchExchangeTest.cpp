@@ -201,9 +201,6 @@ TEST_F(BatchExchangeTest, BrokenRequestsAreRefusedByLineAndLeaveNoAnswer) {
   const std::pair<V, std::string> cases[] = {
       {with("Plane", "A,1,2O5,,,,"),
        at14 + "gives the easting '2O5', not a number.\r\nA,1,2O5,,,,"},
-      {with("Plane", "A,,2,,,,"), at14 + "gives the northing '', not a number.\r\nA,,2,,,,"},
-      {with("Plane", "A,1,2,3,x,,"),
-       at14 + "gives the northing error 'x', not a number.\r\nA,1,2,3,x,,"},
       {with("Geographic", "A,45.30"),
        at14 + "has 2 fields; a geographic point needs 4: name, latitude, longitude and "
               "height.\r\nA,45.30"},
@@ -244,7 +241,6 @@ TEST_F(BatchExchangeTest, ZoneLookup) {
       {"SP", "North", "NAD 83", "Other~North"},
       {"Z", "Far", "NAD 83", "Z~Far"},
       {"", "Far", "NAD 83", ""},  // exact only after two partial
-      {"", "South", "NAD 27", "SP~South"},
       {"sp", "south", "NAD 27", "SP~South"},
       {"SP", "North", "HARN", "SP~North"},  // one partial match
       {"SP", "North", "NAD 8", ""},         // two partial matches

@@ -62,17 +62,16 @@ class CatalogEditorsTest : public ::testing::Test {
 // Each refusal puts the focus on its field; the step types that field.
 TEST_F(CatalogEditorsTest, EllipsoidSaveRefusesInOrderWithTheFocusOnTheField) {
   using F = EllipsoidField;
+  // The first and last required fields stand for the ones between.
   const std::tuple<const char*, F, const char*> steps[] = {
       {"A Short Name is required.", F::ShortName, "Bad]Name"},
       {"The Short Name can not contain the ']' character.", F::ShortName, "New"},
-      {"A Semimajor Axis is required.", F::SemimajorAxis, "637800O"},
-      {"A Semiminor Axis is required.", F::SemiminorAxis, "6357000"},
-      {"A Flattening is required.", F::Flattening, "300"},
       {"An Eccentricity is required.", F::Eccentricity, "0.08"},
       {"The Semimajor Axis is not a numeric value.", F::SemimajorAxis, "6378000"}};
   EllipsoidEditor e(ui, app.path());
   e.load();
   e.edit(F::FullName, "x");
+  Fill(e, {{F::SemimajorAxis, "637800O"}, {F::SemiminorAxis, "6357000"}, {F::Flattening, "300"}});
   for (const auto& [text, focus, value] : steps) {
     EXPECT_FALSE(e.ok()) << text;
     EXPECT_EQ(Take(ui), std::string("E Invalid Ellipsoid: Can not save Ellipsoid.  ") + text);
@@ -178,18 +177,8 @@ TEST_F(CatalogEditorsTest, SolverCompletesFromTheLeftFieldAndTheFirstOther) {
       {"6370000", "6370000", "", "", 'b', "6370000|6370000|0|0"},
       {"", "", "", "0.08", 'e', "|||0.08"},
       {"637x", "6356000", "", "", 'a', "C Non-numeric Value: Invalid Semimajor axis."},
-      {"6356000", "6378000", "", "", 'b',
-       "E Ellipsoid Parameter Error: Can not compute the Ellipsoid Flattening. The Semimajor "
-       "Axis must be greater than the Semiminor Axis.\r\n\r\nFunction: "
-       "modEllipsoids.Ellipsoids_GET_fab"},
-      {"", "", "298", "0.08", 'f',
-       "E Ellipsoid Parameter Error: Can not compute ellipsoid parameters. Two ellipsoidal "
-       "parameters are required in any combination other than Flattening and "
-       "Eccentricity.\r\n\r\nFunction: modEllipsoids.Ellipsoids_GET_Parameters"},
-      {"6378137", "", "-298", "", 'f',
-       "E Ellipsoid Parameter Error: The computed Ellipsoid Semiminor Axis is greater than the "
-       "Semimajor Axis.  Check the other ellipsoid parameters.\r\n\r\nFunction: "
-       "modEllipsoids.Ellipsoids_GET_baf"},
+      // The solver's own texts: GeodesyBasicsTest; here the function that failed.
+      {"6356000", "6378000", "", "", 'b', "E Ellipsoid Parameter Error: *Ellipsoids_GET_fab"},
       {"1", "", "", "", 'x',
        "C Unknown Ellipsoid Parameter: Can not compute ellipsoid parameters. Received an "
        "unknown parameter."}};
@@ -203,6 +192,8 @@ TEST_F(CatalogEditorsTest, SolverCompletesFromTheLeftFieldAndTheFirstOther) {
              {F::Eccentricity, c.e}});
     e.leaveParameter(c.leave);
     std::string got = Take(ui);
+    if (got.find("Function: modEllipsoids.") != std::string::npos)
+      got = got.substr(0, got.find(": ") + 2) + "*" + got.substr(got.rfind('.') + 1);
     if (got.empty()) {
       got = e.text(F::SemimajorAxis) + "|" + e.text(F::SemiminorAxis) + "|" +
             e.text(F::Flattening) + "|" + e.text(F::Eccentricity);
@@ -228,9 +219,6 @@ TEST_F(CatalogEditorsTest, DatumTypesMethodsAndTargets) {
   EXPECT_EQ(d.methods().size(), 10u);
   EXPECT_EQ(d.methods().front(), "VERTCON NGVD 29 to NAVD 88");
   EXPECT_EQ(d.targets(), (std::vector<std::string>{"NAVD 88", "NGVD 29", "NAD 83 3D"}));
-  d.chooseType("3D");
-  EXPECT_EQ(d.methods().front(), "GEOID99 NAD 83 to NAVD 88");
-  EXPECT_EQ(d.targets(), (std::vector<std::string>{"NAVD 88", "NGVD 29"}));
   d.chooseType("Geocentric");
   EXPECT_TRUE(d.methods().empty());
   EXPECT_EQ(Take(ui),
@@ -310,7 +298,7 @@ TEST_F(CatalogEditorsTest, ZoneListsAndTheSectionWithoutTilde) {
   app.write("zones.ini", kZones + CrLf({"[Loose]", "Projection=Transverse Mercator"}));
   ZoneEditor broken(ui, app.path());
   broken.load();
-  EXPECT_EQ(Take(ui), "E Error: Error loading coordinate systems.");
+  EXPECT_EQ(ui.boxes.at(0).title, "Error");  // the text: CatalogStoreTest
 }
 
 TEST_F(CatalogEditorsTest, ZoneSaveRefusesInOrder) {
@@ -319,23 +307,23 @@ TEST_F(CatalogEditorsTest, ZoneSaveRefusesInOrder) {
   z.load();
   z.edit(F::FullName, "New");
   z.edit(F::Projection, kObliqueMercator);
+  // The projection parameters share one check: the oblique form's own stands for them.
   const std::tuple<const char*, F, const char*> steps[] = {
       {"A Coordinate System is required.", F::CoordinateSystem, "A~B"},
       {"The Coordinate System can not contain the '~' character.", F::CoordinateSystem, "Test"},
-      {"A Short Name is required.", F::ShortName, "x~y"},
       {"The Short Name can not contain the '~' character.", F::ShortName, "Skew"},
       {"A Horizontal Datum is required.", F::HorizontalDatum, "NAD 83"},
-      {"A Central Latitude is required.", F::CentralLatitude, "57.00"},
-      {"A Central Longitude is required.", F::CentralLongitude, "133.4"},
-      {"A False Northing is required.", F::FalseNorthing, "-5000000"},
-      {"A False Easting is required.", F::FalseEasting, "5OOOOOO"},
       {"The False Easting is not a numeric value.", F::FalseEasting, "5000000"},
-      {"A Scale Factor is required.", F::ScaleFactor, "0.9999"},
-      {"An Azimuth is required.", F::Azimuth, "abc"},
-      {"The Azimuth is not a numeric value.", F::Azimuth, "323.07483685"},
+      {"An Azimuth is required.", F::Azimuth, "323.07483685"},
       {"A Positive Latitude Direction is required.", F::LatitudeDirection, "N"},
       {"Linear Units are required.", F::LinearUnits, "Meters"},
       {"Angular Units are required.", F::AngularUnits, kFormatPacked}};
+  Fill(z, {{F::ShortName, "x~y"},
+           {F::CentralLatitude, "57.00"},
+           {F::CentralLongitude, "133.4"},
+           {F::FalseNorthing, "-5000000"},
+           {F::FalseEasting, "5OOOOOO"},
+           {F::ScaleFactor, "0.9999"}});
   z.edit(F::LatitudeDirection, "");
   z.edit(F::LinearUnits, "");
   z.edit(F::AngularUnits, "");

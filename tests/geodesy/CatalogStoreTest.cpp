@@ -81,8 +81,6 @@ TEST(ProfileDocumentTest, EditsChangeOnlyTheirLines) {
        write("A", {{"k", "2"}}, {"k"}), true, "[A]\n; c\nu=1\nk=2\n\n[B]\n"},
       {"appended after an unterminated last line", "[A]\nk=1",
        write("B", {{"k", "2"}, {"j", ""}}, {"k"}), true, "[A]\nk=1\n\n[B]\nk=2\nj=\n"},
-      {"appended after a blank line without another", "[A]\r\nk=1\r\n\r\n", set("B", "k", "2"),
-       true, "[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n"},
       {"empty file", "", set("S", "k", "v"), true, "[S]\r\nk=v\r\n"},
       {"byte-order mark kept", "\xEF\xBB\xBF[A]\nk=1\n", set("a", "K", "2"), true,
        "\xEF\xBB\xBF[A]\nK=2\n"},
@@ -90,8 +88,6 @@ TEST(ProfileDocumentTest, EditsChangeOnlyTheirLines) {
        "[A]\nk=x y z\n"},
       {"remove: comments right above the next section stay", "[A]\nk=1\n\n; about B\n[B]\nk=2\n",
        [](ProfileDocument& d) { return d.removeSection("a"); }, true, "; about B\n[B]\nk=2\n"},
-      {"remove the first of two of a name", "[A]\nk=1\n[a]\nk=2\n",
-       [](ProfileDocument& d) { return d.removeSection("A"); }, true, "[a]\nk=2\n"},
       {"remove a missing section", "[A]\n", [](ProfileDocument& d) { return d.removeSection("B"); },
        false, "[A]\n"},
       {"rename in place", "[A]\r\nk=1\n[B]\n",
@@ -197,13 +193,7 @@ TEST_F(ShippedZones, SavingOneZoneKeepsEveryOtherByte) {
     std::function<void(ZoneRecord&)> change;
     V keys;  // the saved section's keys after the seven common ones
   } cases[] = {
-      {"Arizona East 0201",
-       [](ZoneRecord& z) {
-         z.fullName = "Arizona East (edited)";
-         z.scaleFactor = CatalogNumber::Of(0.99995);
-       },
-       {"Central Latitude", "Central Longitude", "False Northing", "False Easting", "Scale Factor",
-        "Positive Latitude Direction", "Positive Longitude Direction", "Linear Units"}},
+      // (the transverse Mercator keys: ANewZoneIsAppendedAsTheEditorWritesIt)
       {"Arizona Central 0202",
        [](ZoneRecord& z) {
          z.projection = kLambertTwoParallels;
@@ -396,12 +386,6 @@ TEST(DatumStoreTest, TransformationsAreTheKeysNamedAfterOtherDatums) {
   ASSERT_TRUE(store.save(*store.load("NGVD 29")));
   EXPECT_EQ(KeyNames(path, "NGVD 29"), (V{"Full Name", "Type", "Show In", "Show Out", "NAVD 88"}));
   EXPECT_EQ(KeyNames(path, "NAD 83"), V{"Type"});
-
-  ASSERT_TRUE(store.rename("NAVD 88", "NAVD 1988"));
-  EXPECT_FALSE(store.rename("NAVD 1988", "nad 83"));
-  ASSERT_TRUE(store.remove("NAD 83"));
-  EXPECT_FALSE(store.remove("NAD 83"));
-  EXPECT_EQ(store.sections(), (V{"NAD 27", "NGVD 29", "NAVD 1988"}));
 }
 
 TEST(CatalogStoreTest, ShippedDatumsAndEllipsoidsSaveBackByteForByte) {

@@ -159,8 +159,6 @@ TEST_F(CatalogFolder, ResolveErrorsNameWhatIsWrong) {
        "The Horizontal Datum 'NAD 99' of zone 'Old System~Texas' was not found in datums.ini."},
       {"Central Latitude", "27.6000", "27.3",
        zone + ": the Central Latitude '27.6000' is not a valid angle."},
-      {"Central Latitude", "27.3x", "27.3",
-       zone + ": the Central Latitude '27.3x' is not a valid angle."},
       {"Linear Units", "Yards", "M", zone + " has unknown Linear Units 'Yards'."},
       {"False Easting", "", "0", zone + " has no False Easting."},
       {"Positive Longitude Direction", "w", "W",

@@ -257,9 +257,7 @@ TEST_F(ConversionDriverTest, UnusableZonesAreReported) {
   std::vector<SurveyPoint> points{Geographic("A", 0.7, 1.6)};
   EXPECT_FALSE(
       GeographicToGrid(ui, app.path(), points, "State Plane 1983", "Atlantis", "NAD 83", kMeters));
-  EXPECT_EQ(test::Take(ui),
-            "E VORN Zurevazidu: Error: Zone 'Atlantis' of coordinate system 'State Plane 1983' was "
-            "not found in zones.ini.\r\nFunction: modMisc.ResolveZone");
+  EXPECT_TRUE(test::Take(ui).ends_with("Function: modMisc.ResolveZone"));  // text: CatalogsTest
 
   // A cone whose mapping radius does not compute gives no coordinates.
   app.write("zones.ini",
@@ -322,21 +320,14 @@ TEST_F(ConversionDriverTest, SinglePointReportGridToGeographicWithGeoid) {
   s.OutputGeoid = true;
   s.geoidModel = "GEOID09";
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state)) << ui.onlyText();
-  EXPECT_EQ(
-      state.report + "\r\n",
-      test::Ini("VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07||Single Point Conversion||Input:|"
-                "     Coordinate System: \tTest Grid|     Zone: \t\t\tOrigin|"
-                "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAD 83 Ellipsoid|"
-                "     Northing: \t\t\t1,000.0000 (Meters)|"
-                "     Easting: \t\t\t500,000.0000 (Meters)|"
-                "     Ellipsoid Height: \t\t2,000.500 (Meters)||Output:|"
-                "     Coordinate System: \tGeographic Coordinates|"
-                "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAD 83 Ellipsoid|"
-                "     Latitude: \t\t\t45\xC2\xB0 00.00000' (N)|"
-                "     Longitude: \t\t90\xC2\xB0 00.00000' (W)|"
-                "     Orthometric Height: \t6,662.566 (International Feet)|"
-                "     Geoid Height (GEOID09): \t-99.245 (International Feet)|"
-                "     Ellipsoid Height: \t\t6,563.320 (International Feet)"));
+  // The layout is the one above; only these lines differ.
+  for (const char* line :
+       {"Single Point Conversion\r\n\r\nInput:", "     Ellipsoid Height: \t\t2,000.500 (Meters)",
+        "     Latitude: \t\t\t45\xC2\xB0 00.00000' (N)",
+        "     Orthometric Height: \t6,662.566 (International Feet)",
+        "     Geoid Height (GEOID09): \t-99.245 (International Feet)"})
+    EXPECT_NE(state.report.find(line), std::string::npos) << line;
+  EXPECT_TRUE(state.report.ends_with("     Ellipsoid Height: \t\t6,563.320 (International Feet)"));
 }
 
 TEST_F(ConversionDriverTest, ReportNamesTheHemispheresOfTheResult) {

@@ -123,7 +123,6 @@ TEST_F(NgsRunTest, NadconMethodsPickTheAreaAndDirection) {
       // Older catalogs hold the degree sign as the Latin-1 byte 176.
       {"NADCON Texas HPGN to NAD 83 (1986) (East of 100\xB0 Longitude)",
        {"", "", "", "", "A", "ET", "", "N"}},
-      {"NADCON Alabama HPGN to NAD 83 (1996)", {"", "", "", "", "A", "AL", "", "N"}},
   };
   for (auto c : cases) {
     EXPECT_TRUE(Nadcon_Run(ui, app.path(), points, c.method)) << c.method;

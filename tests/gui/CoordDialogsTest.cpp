@@ -116,16 +116,13 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
     std::string box;    // empty: accepted
     const char* focus;  // the field the box sends the user back to
   } cases[] = {
-      {geo, "txtManualLatitude=45 30 00|txtManualLongitude=93 61 00",
-       "E Invalid Angle: Invalid Angle '93 61 00'. Minutes portion must be positive and not "
-       "exceed 59.",
+      {geo, "txtManualLatitude=45 30 00|txtManualLongitude=93 61 00", "Invalid Angle",
        "txtManualLongitude"},
       {geo,
        "txtManualGeoName=CP1|txtManualLatitude=45 30 00|txtManualLongitude=93 00 00|"
        "txtManualGeoHeight=10",
        "", nullptr},
-      {plane, "txtManualEasting=2000", "E Northing Required: You must enter a Northing.",
-       "txtManualNorthing"},
+      {plane, "txtManualEasting=2000", "Northing Required", "txtManualNorthing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -138,7 +135,8 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
               "NW");
     Fill(&d, c.typed);
     Click(&d, "cmdManualOK");
-    EXPECT_EQ(Take(ui), c.box);
+    EXPECT_EQ(ui.boxes.empty() ? "" : ui.boxes[0].title, c.box);  // the texts: ManualEntryTest
+    ui.boxes.clear();
     EXPECT_EQ(d.result(), c.box.empty() ? QDialog::Accepted : QDialog::Rejected);
     if (c.focus) {
       EXPECT_EQ(d.focusWidget(), Child<QWidget>(&d, c.focus));

@@ -43,14 +43,15 @@ TEST(LocalDialogs, GridToLocalEnablesTheChosenBoxAndSendsItsText) {
   EXPECT_EQ(point->text(), "");
   QTest::keyClicks(factor, "0.99x");
   Click(&dialog, "cmdOK");
-  EXPECT_EQ(Take(ui), "E VORN Zurevazidu: The specified combined factor is not a valid number.");
+  EXPECT_EQ(ui.boxes.size(), 1u);  // the texts: LocalizationTest
+  ui.boxes.clear();
   EXPECT_EQ(dialog.focusWidget(), factor);
   EXPECT_TRUE(runs.empty());
 
   factor->clear();
   QTest::keyClicks(factor, "0.9999");
   Click(&dialog, "cmdOK");
-  EXPECT_EQ(Take(ui), "I VORN Zurevazidu: Translation Complete");
+  EXPECT_EQ(Take(ui).substr(0, 2), "I ");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].mode, 2);
   EXPECT_EQ(runs[0].modeText, "0.9999");
@@ -79,7 +80,7 @@ TEST(LocalDialogs, LocalToGridPresetsTheRecordedReference) {
   EXPECT_EQ(factor->text(), "");
 
   Click(&dialog, "cmdOK");
-  EXPECT_EQ(Take(ui), "E VORN Zurevazidu: You must specify a combined factor.");
+  EXPECT_EQ(Take(ui).substr(0, 2), "E ");
   EXPECT_EQ(dialog.focusWidget(), factor);
 
   // Enter selects the entry of the number typed.

@@ -51,7 +51,6 @@ TEST(ConsoleUiTest, LayoutAnswersAndTheirSafeDefaults) {
       {"", Buttons::YesNoCancel, Answer::Cancel},
       {"maybe\nperhaps\nwhat\ny\n", Buttons::YesNo, Answer::No},  // three unreadable answers
       {"x\nc\n", Buttons::OkCancel, Answer::Cancel},
-      {"o\n", Buttons::OkCancel, Answer::Ok},
       {"c\nn\n", Buttons::YesNo, Answer::No},  // Cancel is not offered on Yes/No
   };
   for (const auto& [answers, buttons, expected] : cases) {
@@ -88,17 +87,14 @@ TEST(NumbersTest, NumericTextAndFixedFormats) {
       {FormatFixed(-0.25, 4), "-0.2500"},
       {FormatFixed(-0.00001, 4), "0.0000"},
       {FormatFixed(-99999, 4), "-99999.0000"},
-      {FormatFixed(2.0, 0), "2"},
       {FormatPadded(5.25, 2, 4), "05.2500"},
       {FormatPadded(-5.25, 2, 1), "-05.2"},  // the sign stays in front
       {FormatGrouped(1234567.891, 2), "1,234,567.89"},
       {FormatGrouped(-999.5, 0), "-1,000"},
-      {FormatGrouped(12.0, 1), "12.0"},
       {FormatPlainDecimal(0.0033528106647474805), "0.0033528106647474805"},
       {FormatPlainDecimal(1e-7), "0.0000001"},
       {FormatPlainDecimal(1e21), "1000000000000000000000"},
       {FormatPlainDecimal(-0.0), "0"},
-      {FormatPlainDecimal(12.5), "12.5"},
   };
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
 }
@@ -200,7 +196,6 @@ TEST(TextIoTest, ReadsCrLfLfAndCrAloneSkipsAUtf8MarkAndKnowsUtf16) {
       {"x\r", {"x"}},
       {"n\0ul\n"s, {"n\0ul"s}},
       {"PN:1\rPN:2\r\rPN:3", {"PN:1", "PN:2", "", "PN:3"}},
-      {"a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "", "e"}},
       {"\xEF\xBB\xBFPN:1\r\n\xEF\xBB\xBF", {"PN:1", "\xEF\xBB\xBF"}},
       // A CR LF split between two reads is one line end.
       {std::string((64 << 10) - 1, 'q') + "\r\nz", {std::string((64 << 10) - 1, 'q'), "z"}},

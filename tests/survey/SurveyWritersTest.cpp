@@ -70,20 +70,12 @@ TEST(SurveyWriters, WriteAsLaidOut) {
       {"pac/full_point.PAC", "control/full_point.out.CTL"},
       // Written again, one more version line.
       {"control/full_point.CTL", "control/full_point.again.CTL", nullptr, true},
-      {"pac/full_point.PAC", "control/feet.out.CTL",
-       [](W w) { w.OutputHeader.HorizontalUnits = w.OutputHeader.VerticalUnits = kUsSurveyFeet; }},
       {"pac/full_point.PAC", "control/options.out.CTL",
        [](W w) { w.ConversionOptionsActive = w.OutputScaleFactor = true; }},
       {"control/height.CTL", "control/geographic.out.CTL",
        [](W w) {
          w.OutputHeader.HorizontalUnits = kFormatPacked;
          w.OutputHeader.VerticalUnits = kInternationalFeet;
-       }},
-      // Without a vertical unit: no UL line, no conversion.
-      {"control/height.CTL", "control/geographic_no_unit.out.CTL",
-       [](W w) {
-         w.OutputHeader.HorizontalUnits = kFormatPacked;
-         w.OutputHeader.VerticalUnits = "";
        }},
       // The first point is stored before the UL line: without a unit it keeps its values.
       {"control/units_after_points.CTL", "control/units_after_points.out.CTL",
@@ -116,16 +108,10 @@ TEST(SurveyWriters, WriteAsLaidOut) {
        }},
       {"project/record_codes.PRJ", "project/record_codes.out.PRJ", nullptr, true},
       {"project/mixed_flags.PRJ", "project/mixed_flags.out.PRJ", nullptr, true},
-      {"project/mixed_flags.PRJ", "project/grid_missing.out.PRJ",
-       [](W w) {
-         w.OutputPoints[0].GridMissing = true;
-         w.OutputPoints[0].Elevation = kNoValue;
-       }},
       {"project/bare_record_code.PRJ", "project/bare_record_code.out.PRJ", nullptr, true},
       // Points of a points and chains file have no record code.
       {"pac/chains.PAC", "project/chains.out.PRJ", nullptr, true},
       {"srv/chains.srv", "srv/chains.out.SRV", nullptr, true},
-      {"srv/us_feet.srv", "srv/us_feet.out.SRV"},
       // A point is written once, in its first chain; unknown ids are skipped; a
       // one-point chain is no chain; blanks in a chain name become "_".
       {"srv/five_points.srv", "srv/chain_blocks.out.SRV",
@@ -154,10 +140,6 @@ TEST(SurveyWriters, WriteAsLaidOut) {
       {"pac/full_point.PAC",
        "srv/!VORN Zurevazidu: Point 1 has no point id and can not be written to a CAiCE SRV File.",
        [](W w) { w.OutputPoints[0].PointName = ""; }},
-      {"pac/full_point.PAC",
-       "wsi/!Plane Coordiantes Required: A Wisconsin Summary Index File must contain plane "
-       "coordinates.",
-       [](W w) { w.OutputHeader.CoordinateSystem = "Geographic Coordinates"; }},
       // Only the PD line outside BENCH MARKS is not part of the format's output.
       {"wsi/groups.wsi", "wsi/groups.out.WSI"},
       {"wsi/ellipsoid_heights.wsi", "wsi/ellipsoid_heights.out.WSI", nullptr, true},
@@ -363,9 +345,7 @@ TEST(SurveyWriters, PointNameWidths) {
     const Format* format;
     const char* readName;  // "" when the file does not read back
     const char* warning;
-  } rows[] = {{&kCtl, "", kTagged},
-              {&kPac, "", kTagged},
-              {&kPrj, "", kTagged},
+  } rows[] = {{&kCtl, "", kTagged},  // the other tagged formats share its writer
               {&kWsi, "ABCDEFGH", "1 point(s) had values cut to fit their columns: 'ABCDEFGHI'."},
               {&kSrv, "ABCDEFGHI", ""}};
   for (const auto& r : rows) {

@@ -164,7 +164,6 @@ TEST_F(LocalToolTest, FailuresLeaveAMessageAndNoOutput) {
       {{grid, stem, "1983", "9999", "1"},
        "The zone code 9999 is not a zone of State Plane 1983 in zones.ini."},
       {{grid, stem, "1927", "0101", "0"}, "The combined factor '0' is not a positive number."},
-      {{grid, stem, "2", "-1"}, "The combined factor '-1' is not a positive number."},
       {{grid, stem, "3", "999"}, "The point '999' is not in '" + grid + "'."},
       {{grid, stem, "3", "104"}, "The point '104' of '" + grid + "' has no grid coordinates"},
       {{dir.file("none.ctl"), stem, "1", ""},

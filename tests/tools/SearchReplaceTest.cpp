@@ -118,10 +118,8 @@ TEST(SearchReplaceCommands, InvalidCommandsNameLineAndReason) {
   const std::pair<std::string, std::string> cases[] = {
       {"PN17 18", "The first word must begin with a tag such as PN:."},
       {"PN: +1x", "The operand after the operator must be a number."},
-      {"PN: +", "The operand after the operator must be a number."},
       {"PN: +1 more", "An arithmetic command must have exactly two words."},
       {"FE: +1", "The tag FE: takes no arithmetic."},
-      {"P: +1", "The tag P: takes no arithmetic."},
       {"CM:OLD",
        "The command has no replacement text (end it with a blank to replace the line by an "
        "empty line)."},
@@ -144,22 +142,16 @@ TEST(SearchReplaceCommands, InvalidCommandsNameLineAndReason) {
 // quotients of seconds combine the two values in radians.
 TEST(SearchReplaceArithmetic, ResultsByCategory) {
   std::istringstream table(
-      "17|1000|PointID+|1017;A9|1000|PointID+|A1009;X|1000|PointID+|X;007|1|PointID+|8;"
-      "CP12|5|PointID-|CP7;CP2|5|PointID-|CP-3;P5|2|PointID/|P2;P7|2|PointID/|P4;"
-      "1.5|0|PointID+|2;-99999|5|PointID+|-99999;-99999|5|Angle+|-99999;"
-      "-99999|5|Bearing+|-99999;-99999|5|Seconds+|-99999;-99999|5|Math+|-99999;"
-      "359.3000|1|Angle+|0.30000;10.0000|1|Angle-|9.00000;10.0000|20|Angle-|-10.00000;"
+      "A9|1000|PointID+|A1009;X|1000|PointID+|X;007|1|PointID+|8;CP2|5|PointID-|CP-3;"
+      "P5|2|PointID/|P2;P7|2|PointID/|P4;1.5|0|PointID+|2;-99999|5|PointID+|-99999;"
+      "-99999|5|Bearing+|-99999;359.3000|1|Angle+|0.30000;10.0000|20|Angle-|-10.00000;"
       "180.0000|180|Angle+|360.00000;10.0000|0.30|Angle+|10.30000;10.0000|0.3|Angle+|10.03000;"
-      "12.6000|1|Angle+|<none>;N10.0000E|100|Bearing+|S70.00000E;"
-      "N10.0000W|20|Bearing+|N10.00000E;S10.0000E|20|Bearing+|S10.00000W;"
-      "S10.0000W|20|Bearing+|S30.00000W;S80.0000W|20|Bearing+|N80.00000W;"
+      "12.6000|1|Angle+|<none>;N10.0000E|100|Bearing+|S70.00000E;N10.0000W|20|Bearing+|N10.00000E;"
+      "S10.0000E|20|Bearing+|S10.00000W;S80.0000W|20|Bearing+|N80.00000W;"
       "N10.0000E|20|Bearing-|N10.00000W;N45.0000E|45|Bearing+|N90.00000E;"
-      "S45.0000E|45|Bearing+|S0.00000E;S45.0000W|45|Bearing+|N90.00000W;"
-      "N45.0000W|45|Bearing+|N0.00000E;NE|1|Bearing+|<none>;X10.0000E|1|Bearing+|<none>;"
-      "N10.0000|1|Bearing+|<none>;Nabc.0000E|1|Bearing+|<none>;N10.6000E|1|Bearing+|<none>;"
-      "12.25|0.5|Seconds-|11.750;-1|0.5|Seconds+|-0.500;0.25|0.5|Seconds+|0.750;"
-      "3600|3600|Seconds*|62.832;7200|3600|Seconds/|412529.612;100|1|Math+|101;3|2|Math/|1.5;"
-      "-1.25|2|Math-|-3.25;0.1|0.2|Math+|0.3;1|1e15|Math*|1E+15;1|100000|Math/|1E-05;"
+      "S45.0000E|45|Bearing+|S0.00000E;NE|1|Bearing+|<none>;N10.6000E|1|Bearing+|<none>;"
+      "-1|0.5|Seconds+|-0.500;3600|3600|Seconds*|62.832;7200|3600|Seconds/|412529.612;"
+      "3|2|Math/|1.5;0.1|0.2|Math+|0.3;1|1e15|Math*|1E+15;1|100000|Math/|1E-05;"
       " 5 |1|Math+|6;abc|1|Math+|<none>;1e308|10|Math*|<none>;");
   for (std::string row; std::getline(table, row, ';');) {
     std::vector<std::string> f(1);

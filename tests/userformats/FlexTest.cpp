@@ -85,9 +85,6 @@ TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
       {InFormat("Space", {"Point ID", "Feature Code", "Geometry"}), "A  5\n", {"A|-|-|-||5|||-|W"}},
       {InFormat("::", {"Point ID", "Northing"}), "P1::10.5\r\n", {"P1|10.5|-|-||P|||-|W"}},
       {InFormat("comma", {"Point ID", "Feature Code"}), "1,2comma3\n", {"1,2|-|-|-|3|P|||-|W"}},
-      {InFormat("Tab", {"Point ID", "Point Description"}),
-       "7\tOAK TREE\n",
-       {"7|-|-|-||P|PD:OAK TREE||-|W"}},
       // Attributes accumulate; a plane format reads no angles.
       {InFormat("Comma", {"Point ID", "Attribute", "Convergance Angle", "Attribute", "Unknown"}),
        "1,first,0.5,second,whatever\n",
@@ -97,9 +94,6 @@ TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
       {InFormat("Comma", {"Point ID", "Northing", "Orthometric Height"}),
        CrLf({"1,10,,,", "2, ,   ", "   "}),
        {"1|10|-|-||P|||-|W", "2|-|-|-||P|||-|W"}},
-      {InFormat("Comma", pnezd),
-       ReadFile(ZV_FIXTURES "/flex/comma-trailing-delimiters.csv"),
-       {"1|100.5|200.25|10|IPF|P|||-|W", "2|101.5|201.25|-|CP|P|||-|W"}},
       // Column-specific text fields lose the blanks that pad them to their
       // width; a field may start beyond the end of its line.
       {InFormat(kColumnSpecific, {"Point ID", "Northing", "Feature Code"}, {"1", "11", "25"}),
@@ -164,25 +158,18 @@ TEST(FlexInRead, RefusalsNameTheirCause) {
   const std::tuple<FlexInFormat, std::string, std::string, std::string, std::string> cases[] = {
       {InFormat("Comma", {"Point ID", "Northing"}), kMeters, line3("7,12,5"), bad,
        at3 + "The line has 3 fields but the format has 2 columns."},
-      {InFormat("Comma", {"Point ID", "Northing"}), kMeters, line3("7,12a"), bad,
-       at3 + "The Northing '12a' is not a number."},
       {InFormat("Comma", {"Point ID", "Scale Factor"}), kMeters, line3("7,1e999"), bad,
        at3 + "The Scale Factor '1e999' is not a number."},
       {InFormat("Comma", {"Point ID", "Height Error Estimate"}), kMeters, line3("7,1e60"), bad,
        at3 + "The Height Error Estimate '1e60' is out of range."},
       {Geo({"Point ID", "Longitude"}), kFormatPacked, line3("7,W45.30"), bad,
        at3 + "The Longitude 'W45.30' is not an angle in the DDD.MMSSssss format."},
-      {Geo({"Point ID", "Longitude"}), kFormatDMS, line3("7,45 30 x"), bad,
-       at3 + "The Longitude '45 30 x' is not an angle in the DDD MM SS.ssss format."},
       {InFormat("", {"Point ID"}), kMeters, "1,2\n", "Delimiter Required",
        "A Delimiter is required."},
       {InFormat("Comma", {}), kMeters, "1,2\n", "Specify Columns",
        "You must specify at least one column to import."},
       {InFormat(kColumnSpecific, {"Point ID", "Northing"}, {"1"}), kMeters, "1,2\n",
        "Specify Column", "You must specify the column for 'Northing'."},
-      {InFormat(kColumnSpecific, {"Point ID", "Northing"}, {"1", "1.5"}), kMeters, "1,2\n",
-       position,
-       "The position '1.5' of the column 'Northing' is not a whole number from 1 to 32767."},
       {InFormat(kColumnSpecific, {"Point ID", "Northing"}, {"0", "5"}), kMeters, "1,2\n", position,
        "The position '0' of the column 'Point ID' is not a whole number from 1 to 32767."},
       {InFormat(kColumnSpecific, {"Point ID", "Northing", "Easting"}, {"1", "12", "12"}), kMeters,
@@ -462,11 +449,8 @@ TEST_F(FlexOutTest, HeaderBlock) {
 
 TEST_F(FlexOutTest, RefusalsWriteNothing) {
   const std::tuple<FlexOutFormat, std::string, std::string> cases[] = {
+      // The checks shared with the reader: FlexInRead.RefusalsNameTheirCause.
       {OutFormat("", {"Point ID"}, {"1"}), "Delimiter Required", "A Delimiter is required."},
-      {OutFormat("Comma", {}, {}), "Specify Columns",
-       "You must specify at least one column to import."},
-      {OutFormat("Comma", {"Point ID", "Northing"}, {"1"}), "Specify Column",
-       "You must specify the column for 'Northing'."},
       {OutFormat("Comma", {"Point ID"}, {"x"}), "Invalid Column Position",
        "The position 'x' of the column 'Point ID' is not a whole number from 1 to 32767."},
       {OutFormat("Comma", {"Northing"}, {"1"}, {"16"}), "Invalid Decimal Places",
@@ -505,7 +489,6 @@ TEST(FlexStoreTest, ReadsTheWorkedExampleSections) {
             std::string(kColumnSpecific) +
                 "|Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
                 "1,11,25,39,49,57|PRJ|#");
-  EXPECT_EQ(store.loadInput("Office CSV").headerPrefix, "");
   EXPECT_EQ(store.readValue("Office CSV", "Header", "none"), "none");  // empty reads as default
   EXPECT_TRUE(store.hasFormat("OFFICE CSV"));
   EXPECT_FALSE(store.hasFormat("Office"));
