@@ -66,8 +66,9 @@ int RegisterMapping(const char* data, size_t size) {
 
 }  // namespace
 
-bool MappedFile::damaged() const {
-  return slot_ >= 0 && g_mappings[slot_].damaged.load(std::memory_order_relaxed);
+const std::atomic<bool>* MappedFile::damageFlag() const {
+  static const std::atomic<bool> never{false};
+  return slot_ >= 0 ? &g_mappings[slot_].damaged : &never;
 }
 
 MappedFile::~MappedFile() {

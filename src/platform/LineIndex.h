@@ -31,7 +31,9 @@ class MappedFile {
   // True once a part of the mapping was found gone because the file was cut
   // short by another program; that part reads as NUL bytes rather than
   // ending the process.
-  bool damaged() const;
+  bool damaged() const { return damageFlag()->load(std::memory_order_relaxed); }
+  // The flag behind damaged(), for a reader that asks at every line.
+  const std::atomic<bool>* damageFlag() const;
 
  private:
   const char* data_ = nullptr;

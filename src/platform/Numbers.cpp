@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/Strings.h"
@@ -22,26 +23,24 @@ constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 // double nearest to the text (Clinger, "How to read floating point numbers
 // accurately", 1990, the fast path). False for anything else.
 bool QuickDecimal(std::string_view s, double& value) {
-  size_t i = 0;
-  const bool negative = !s.empty() && s[0] == '-';
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) ++i;
-  long long digits = 0;
-  int count = 0;
-  int decimals = 0;
-  bool point = false;
-  for (; i < s.size(); ++i) {
-    const char c = s[i];
-    if (IsDigit(c)) {
-      if (++count > 15) return false;
-      digits = digits * 10 + (c - '0');
-      decimals += point;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
+  const char* p = s.data();
+  const char* const end = p + s.size();
+  bool negative = false;
+  if (p < end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+  // Digits past the fifteenth may wrap the sum; such texts are refused below.
+  std::uint64_t digits = 0;
+  const char* const whole = p;
+  while (p < end && static_cast<unsigned char>(*p - '0') < 10) digits = digits * 10 + (*p++ - '0');
+  const size_t wholeDigits = static_cast<size_t>(p - whole);
+  size_t decimals = 0;
+  if (p < end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10)
+      digits = digits * 10 + (*p++ - '0');
+    decimals = static_cast<size_t>(p - fraction);
   }
-  if (count == 0) return false;
+  const size_t count = wholeDigits + decimals;
+  if (p != end || count == 0 || count > 15) return false;
   value = static_cast<double>(digits) / kPow10[decimals];
   if (negative) value = -value;
   return true;
@@ -128,12 +127,25 @@ size_t FormatFixedTo(char* buffer, double value, int decimals) {
     char* p = buffer;
     if (r < 0) *p++ = '-';  // a value that rounds to zero has no sign
     unsigned long long m = r < 0 ? static_cast<unsigned long long>(-r) : r;
+    // Digits from the last, two at a time.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
     int n = 0;
-    do {
-      digits[n++] = static_cast<char>('0' + m % 10);
-      m /= 10;
-    } while (m > 0);
+    while (m >= 100) {
+      const unsigned pair = static_cast<unsigned>(m % 100) * 2;
+      m /= 100;
+      digits[n++] = kPairs[pair + 1];
+      digits[n++] = kPairs[pair];
+    }
+    if (m >= 10) {
+      digits[n++] = kPairs[m * 2 + 1];
+      digits[n++] = kPairs[m * 2];
+    } else {
+      digits[n++] = static_cast<char>('0' + m);
+    }
     while (n <= decimals) digits[n++] = '0';  // at least one whole digit
     for (int i = n - 1; i >= decimals; --i) *p++ = digits[i];
     if (decimals > 0) {

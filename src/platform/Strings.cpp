@@ -19,9 +19,10 @@ char Upper(char c) {
 }  // namespace
 
 std::string_view Trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+  size_t first = 0, end = s.size();
+  while (first < end && (s[first] == ' ' || s[first] == '\t')) ++first;
+  while (end > first && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
+  return s.substr(first, end - first);
 }
 
 std::string ToLower(std::string_view s) {

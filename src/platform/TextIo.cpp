@@ -1,5 +1,8 @@
 #include "platform/TextIo.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -78,8 +81,9 @@ void MappedInputStream::Buffer::release(size_t offset) {
   if (file) file->release(offset);
 }
 
-bool MappedInputStream::Buffer::damaged() const {
-  return file && file->damaged();
+const std::atomic<bool>* MappedInputStream::Buffer::damageFlag() const {
+  static const std::atomic<bool> never{false};
+  return file ? file->damageFlag() : &never;
 }
 
 // The mapped file was cut short while it was read: the read fails as a read
@@ -134,6 +138,7 @@ void LineReader::start() {
   started_ = true;
   mapped_ = dynamic_cast<MappedInputStream::Buffer*>(in_.rdbuf());
   if (mapped_) {
+    damaged_ = mapped_->damageFlag();
     const std::string_view bytes = mapped_->bytes();
     data_ = bytes.data();
     size_ = total_ = bytes.size();
@@ -179,6 +184,20 @@ bool LineReader::next(std::string_view& line) {
     const char* at = data_ + std::max(scanned_, pos_);
     bool nul = scanned_ > pos_ && scannedNul_;
     for (; at < end; ++at) {
+#if defined(__SSE2__)
+      // Sixteen bytes at a time up to the first control byte (at most CR).
+      while (end - at >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8('\r')), bytes);
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(low));
+        if (mask != 0) {
+          at += __builtin_ctz(mask);
+          break;
+        }
+        at += 16;
+      }
+      if (at == end) break;
+#endif
       const unsigned char c = static_cast<unsigned char>(*at);
       if (c > '\r') continue;
       if (c == '\n' || c == '\r') break;
@@ -191,8 +210,8 @@ bool LineReader::next(std::string_view& line) {
       lineNul_ = nul;
       pos_ = scanned_ = stop + 1;
       if (*at == '\r' && pos_ < size_ && data_[pos_] == '\n') pos_ = ++scanned_;
-      if (mapped_ && (pos_ >= reportAt_ || mapped_->damaged())) {
-        if (mapped_->damaged()) return cutShort();
+      if (mapped_ && (pos_ >= reportAt_ || damaged_->load(std::memory_order_relaxed))) {
+        if (damaged_->load()) return cutShort();
         passed();
       }
       return true;
@@ -205,7 +224,7 @@ bool LineReader::next(std::string_view& line) {
       line = std::string_view(data_ + pos_, size_ - pos_);
       lineNul_ = nul;
       pos_ = scanned_ = size_;
-      if (mapped_ && mapped_->damaged()) return cutShort();
+      if (mapped_ && damaged_->load()) return cutShort();
       return true;
     }
   }

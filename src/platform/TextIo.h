@@ -6,6 +6,7 @@
 // removed when the process is ended by SIGINT, SIGTERM or SIGHUP, and one
 // left by a killed run is removed by the next write of the same file.
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -52,7 +53,8 @@ class MappedInputStream : public std::istream {
    public:
     std::string_view bytes() const { return {eback(), static_cast<size_t>(egptr() - eback())}; }
     void release(size_t offset);
-    bool damaged() const;
+    // The flag set when the file was found cut short (see MappedFile).
+    const std::atomic<bool>* damageFlag() const;
     // The get area is the whole file; nothing is ever written into it.
     void map(char* begin, char* end) { setg(begin, begin, end); }
     MappedFile* file = nullptr;
@@ -90,7 +92,8 @@ class LineReader {
   std::istream& in_;
   std::string buf_;
   MappedInputStream::Buffer* mapped_ = nullptr;
-  const char* data_ = nullptr;  // buf_, or the mapped file
+  const std::atomic<bool>* damaged_ = nullptr;  // of the mapped file
+  const char* data_ = nullptr;                  // buf_, or the mapped file
   size_t size_ = 0;
   size_t pos_ = 0;
   // Where the search for the end of the current line stopped, and whether
