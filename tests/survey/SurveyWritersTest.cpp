@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -375,7 +376,8 @@ TEST(SurveyWriters, PointNameWidths) {
 }
 
 // Long lists are written in blocks made side by side: the points keep their
-// order and the notes of all blocks come out as one warning, names in order.
+// order, the notes of all blocks come out as one warning, names in order, and
+// a message raised on the second thread is shown.
 TEST(SurveyWriters, LongListsKeepTheirOrderAndOneWarning) {
   auto name = [](const char* prefix, size_t i) {
     return std::string(prefix).append(std::to_string(i));
@@ -387,12 +389,17 @@ TEST(SurveyWriters, LongListsKeepTheirOrderAndOneWarning) {
   for (size_t i = 0; i < kCount; ++i)
     work.OutputPoints.push_back(Point(name("P", i), double(i), 1, 2));
   for (size_t i : {3, 9000, 17000}) work.OutputPoints[i].PointName = name("LONGNAME", i);
+  work.OutputPoints[12000].Latitude = std::nan("");  // in a block of the second thread
   const std::string path = dir.file("long.ctl");
   ASSERT_TRUE(WriteControlFile(ui, work, path));
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].title, "Invalid Angle");
+  ui.boxes.erase(ui.boxes.begin());
   EXPECT_EQ(Warning(ui, path),
             "3 point(s) have names longer than 8 characters and will not read back: "
             "'LONGNAME3', 'LONGNAME9000', 'LONGNAME17000'.");
   for (size_t i : {3, 9000, 17000}) work.OutputPoints[i].PointName = name("P", i);
+  work.OutputPoints[12000].Latitude = kNoValue;
   ASSERT_TRUE(WriteControlFile(ui, work, path));
   ASSERT_TRUE(ReadControlFile(ui, work, path));
   ASSERT_EQ(work.InputPoints.size(), kCount);
