@@ -88,7 +88,7 @@ class DeferredUi : public Ui {
  public:
   Answer message(const std::string& text, Icon icon, Buttons buttons,
                  const std::string& title) override {
-    held_.push_back({text, icon, buttons, title});
+    held_.push_back({text, icon, title});
     return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
   }
   std::optional<std::string> input(const std::string&, const std::string&,
@@ -105,7 +105,6 @@ class DeferredUi : public Ui {
   struct Held {
     std::string text;
     Icon icon;
-    Buttons buttons;
     std::string title;
   };
   std::vector<Held> held_;
