@@ -58,9 +58,9 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
   } catch (const std::bad_alloc&) {
     return;  // the list grows as it goes instead
   }
+  [[maybe_unused]] const auto data = reinterpret_cast<uintptr_t>(points.data());
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr uintptr_t kHuge = 2u << 20;
-  auto data = reinterpret_cast<uintptr_t>(points.data());
   uintptr_t begin = (data + kHuge - 1) & ~(kHuge - 1);
   uintptr_t end = (data + points.capacity() * sizeof(SurveyPoint)) & ~(kHuge - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);

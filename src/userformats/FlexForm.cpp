@@ -436,18 +436,10 @@ FlexInChoices FlexForm::inChoices() const {
 }
 
 FlexOutChoices FlexForm::outChoices() const {
-  const FlexInChoices in = inChoices();
   FlexOutChoices c;
+  static_cast<FlexReference&>(c) = inChoices();
   c.formatName = formatName_;
   c.format = outFormat();
-  c.horizontalUnits = in.horizontalUnits;
-  c.verticalUnits = in.verticalUnits;
-  c.latitudeDirection = in.latitudeDirection;
-  c.longitudeDirection = in.longitudeDirection;
-  c.coordinateSystem = in.coordinateSystem;
-  c.zone = in.zone;
-  c.horizontalDatum = in.horizontalDatum;
-  c.verticalDatum = in.verticalDatum;
   return c;
 }
 

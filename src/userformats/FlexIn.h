@@ -12,23 +12,13 @@
 
 namespace zv {
 
-// What the FlexIn dialog collects.
-struct FlexInChoices {
+// What the FlexIn dialog collects: the format and the reference.
+struct FlexInChoices : FlexReference {
   // The format shown in the dialog; used for messages and, when `format` is
   // empty, to load the stored format of that name from flexin.ini.
   std::string formatName;
   // The format as shown (possibly edited and not saved).
   std::optional<FlexInFormat> format;
-  std::string latitudeDirection = "N";
-  std::string longitudeDirection = "W";
-  std::string coordinateSystem;
-  std::string zone;
-  std::string horizontalDatum;
-  // A linear unit name, or for geographic coordinates one of the four angle
-  // format names (the format of "Latitude", "Longitude", "Convergance Angle").
-  std::string horizontalUnits;
-  std::string verticalDatum;
-  std::string verticalUnits;
 };
 
 // Reads the file with the chosen format. On success replaces InputPoints and

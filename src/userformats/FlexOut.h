@@ -12,24 +12,12 @@
 
 namespace zv {
 
-// What the FlexOut dialog collects.
-struct FlexOutChoices {
+// What the FlexOut dialog collects: the format and the reference.
+struct FlexOutChoices : FlexReference {
   // The format shown; empty writes "UNDEFINED FORMAT" in the header. When
   // `format` is empty the stored format of this name is used.
   std::string formatName;
   std::optional<FlexOutFormat> format;
-  // A linear unit name, or for geographic output one of the four angle
-  // format names (used for "Latitude", "Longitude", "Convergance Angle").
-  std::string horizontalUnits;
-  std::string verticalUnits;
-  std::string latitudeDirection = "N";
-  std::string longitudeDirection = "W";
-  // "Geographic Coordinates" disables the zone (no "ZN:" header line).
-  std::string coordinateSystem;
-  std::string zone;
-  std::string horizontalDatum;
-  // "None" disables the vertical units (no "VD:" line, one "UL:" line).
-  std::string verticalDatum;
   // The time written in the header; empty: now.
   std::optional<std::tm> timestamp;
 };

@@ -83,6 +83,24 @@ struct FlexOutFormat {
   std::string headerPrefix;
 };
 
+// The coordinate reference a user-defined file stands in: chosen in the
+// FlexIn or FlexOut dialog, or resolved for an unattended run.
+struct FlexReference {
+  std::string latitudeDirection = "N";
+  std::string longitudeDirection = "W";
+  // "Geographic Coordinates" disables the zone (no "ZN:" line when written).
+  std::string coordinateSystem;
+  std::string zone;
+  std::string horizontalDatum;
+  // A linear unit name, or for geographic coordinates one of the four angle
+  // format names (the format of "Latitude", "Longitude", "Convergance Angle").
+  std::string horizontalUnits;
+  // "None" disables the vertical units (no "VD:" line, one "UL:" line when
+  // written).
+  std::string verticalDatum;
+  std::string verticalUnits;
+};
+
 // One store file. Every call reads the file once; a save writes the whole
 // format with one write of the file, keeping the other formats byte for byte.
 class FlexStore {

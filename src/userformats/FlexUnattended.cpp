@@ -124,10 +124,8 @@ std::optional<Reference> Resolve(Ui& ui, FlexDirection direction, const std::str
   return r;
 }
 
-// The reference as the reader's or writer's choices.
-template <typename Choices>
-void FillChoices(const Reference& r, Choices& c) {
-  c.formatName = r.name;
+// The resolved reference into the reader's or writer's choices.
+void FillChoices(const Reference& r, FlexReference& c) {
   c.coordinateSystem = r[FlexList::CoordinateSystem];
   c.zone = r[FlexList::Zone];
   c.horizontalDatum = r[FlexList::HorizontalDatum];
@@ -148,6 +146,7 @@ std::optional<FlexInChoices> UnattendedFlexInChoices(Ui& ui, const std::string& 
   if (!r) return std::nullopt;
   FlexInChoices c;
   FillChoices(*r, c);
+  c.formatName = r->name;
   return c;
 }
 
@@ -160,6 +159,7 @@ std::optional<FlexOutChoices> UnattendedFlexOutChoices(Ui& ui, const std::string
   if (!r) return std::nullopt;
   FlexOutChoices c;
   FillChoices(*r, c);
+  c.formatName = r->name;
   return c;
 }
 
