@@ -465,8 +465,8 @@ class TaggedWriter {
 
   void header(const FileHeader& h) {
     WriteLines(out_, h.ProjectLine);
-    tagged("AC:", "PR");
-    tagged(VersionLine(), "");
+    line("AC:PR");
+    line(VersionLine());
     WriteLines(out_, h.HeaderExtraLines);
     text("CS:", h.CoordinateSystem);
     text("ZN:", h.Zone);
@@ -483,7 +483,7 @@ class TaggedWriter {
     if (format_.pointOpening.empty()) {
       tagged("AC:", p.RecordCode);
     } else {
-      tagged(format_.pointOpening, "");
+      line(format_.pointOpening);
     }
     tagged("PN:", p.PointName);
 
@@ -529,9 +529,9 @@ class TaggedWriter {
   }
 
   void chains(const std::vector<SurveyChain>& chains) {
-    tagged("BG:BEGIN CHAIN LIST", "");
+    line("BG:BEGIN CHAIN LIST");
     for (const SurveyChain& c : chains) {
-      tagged("AC:CH", "");
+      line("AC:CH");
       text("FE:", c.FeatureCode);
       WriteLines(out_, c.Description);
       text("FG:", c.FGText);
@@ -539,7 +539,7 @@ class TaggedWriter {
       WriteLines(out_, c.ChainLines);
       WriteLines(out_, c.ExtraLines);
     }
-    tagged("EG:END CHAIN LIST", "");
+    line("EG:END CHAIN LIST");
     tagged("CP:", ChainListDate(std::time(nullptr)));
   }
 
@@ -574,10 +574,13 @@ class TaggedWriter {
     tagged(tag, Angles_RadiansToPacked(ui_, v, 5));
   }
 
+  void line(std::string_view text) {
+    out_ += text;
+    out_ += kCrLf;
+  }
   void tagged(std::string_view tag, std::string_view value) {
     out_ += tag;
-    out_ += value;
-    out_ += kCrLf;
+    line(value);
   }
   void text(std::string_view tag, std::string_view value) {
     if (!value.empty()) tagged(tag, value);
