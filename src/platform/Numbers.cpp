@@ -1,5 +1,7 @@
 #include "platform/Numbers.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -119,6 +121,38 @@ bool ScaledRound(double value, int decimals, long long& rounded) {
   return true;
 }
 
+// 10^0 ... 10^18, the powers of ten a 64-bit integer holds.
+constexpr auto kPow10Int = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` last decimal digits of m (leading zeros included) so
+// that they end just before `end`, two at a time.
+void WriteDigits(char* end, std::uint64_t m, int count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (m % 100), 2);
+    m /= 100;
+  }
+  if (count == 1) end[-1] = static_cast<char>('0' + m % 10);
+}
+
+// The number of decimal digits of m below 10^18 (1 for 0): the bit length
+// times log10(2) (1233 / 4096), then one step up where m reaches the power.
+int DigitCount(std::uint64_t m) {
+  m |= 1;  // same count; 0 counts as 1
+  const int n = static_cast<int>((std::bit_width(m) * 1233) >> 12);
+  return m >= kPow10Int[n] ? n + 1 : n;
+}
+
 }  // namespace
 
 size_t FormatFixedTo(char* buffer, double value, int decimals) {
@@ -126,31 +160,15 @@ size_t FormatFixedTo(char* buffer, double value, int decimals) {
   if (decimals <= 18 && ScaledRound(value, decimals, r)) {
     char* p = buffer;
     if (r < 0) *p++ = '-';  // a value that rounds to zero has no sign
-    unsigned long long m = r < 0 ? static_cast<unsigned long long>(-r) : r;
-    // Digits from the last, two at a time.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char digits[24];
-    int n = 0;
-    while (m >= 100) {
-      const unsigned pair = static_cast<unsigned>(m % 100) * 2;
-      m /= 100;
-      digits[n++] = kPairs[pair + 1];
-      digits[n++] = kPairs[pair];
-    }
-    if (m >= 10) {
-      digits[n++] = kPairs[m * 2 + 1];
-      digits[n++] = kPairs[m * 2];
-    } else {
-      digits[n++] = static_cast<char>('0' + m);
-    }
-    while (n <= decimals) digits[n++] = '0';  // at least one whole digit
-    for (int i = n - 1; i >= decimals; --i) *p++ = digits[i];
+    const std::uint64_t m = r < 0 ? 0ull - static_cast<std::uint64_t>(r) : r;
+    const std::uint64_t whole = m / kPow10Int[decimals];
+    const int wholeDigits = DigitCount(whole);
+    WriteDigits(p + wholeDigits, whole, wholeDigits);
+    p += wholeDigits;
     if (decimals > 0) {
       *p++ = '.';
-      for (int i = decimals - 1; i >= 0; --i) *p++ = digits[i];
+      WriteDigits(p + decimals, m - whole * kPow10Int[decimals], decimals);
+      p += decimals;
     }
     return static_cast<size_t>(p - buffer);
   }

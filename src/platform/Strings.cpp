@@ -19,6 +19,7 @@ char Upper(char c) {
 }  // namespace
 
 std::string_view Trim(std::string_view s) {
+  if (s.empty() || (s.front() > ' ' && s.back() > ' ')) return s;  // the usual case
   size_t first = 0, end = s.size();
   while (first < end && (s[first] == ' ' || s[first] == '\t')) ++first;
   while (end > first && (s[end - 1] == ' ' || s[end - 1] == '\t')) --end;
