@@ -104,10 +104,12 @@ bool MappedFile::open(const std::string& path) {
   return ok;
 }
 
-void MappedFile::release(size_t offset) {
+void MappedFile::release(size_t from, size_t to) {
   const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t bytes = std::min(offset, size_) / page * page;
-  if (mapped_ && bytes > 0) ::madvise(const_cast<char*>(data_), bytes, MADV_DONTNEED);
+  const size_t first = (from + page - 1) / page * page;
+  const size_t end = std::min(to, size_) / page * page;
+  if (mapped_ && end > first)
+    ::madvise(const_cast<char*>(data_) + first, end - first, MADV_DONTNEED);
 }
 
 void MappedFile::close() {

@@ -24,10 +24,10 @@ class MappedFile {
   void close();
   std::string_view bytes() const { return {data_, size_}; }
   const std::string& error() const { return error_; }
-  // Drops the process's view of the whole pages before `offset` (they are
+  // Drops the process's view of the whole pages between the offsets (they are
   // read again from the file if touched): a long sequential read keeps only
   // its window of the file in memory.
-  void release(size_t offset);
+  void release(size_t from, size_t to);
   // True once a part of the mapping was found gone because the file was cut
   // short by another program; that part reads as NUL bytes rather than
   // ending the process.

@@ -77,8 +77,8 @@ MappedInputStream::MappedInputStream(const std::string& path)
 
 MappedInputStream::~MappedInputStream() = default;
 
-void MappedInputStream::Buffer::release(size_t offset) {
-  if (file) file->release(offset);
+void MappedInputStream::Buffer::release(size_t from, size_t to) {
+  if (file) file->release(from, to);
 }
 
 const std::atomic<bool>* MappedInputStream::Buffer::damageFlag() const {
@@ -90,7 +90,8 @@ const std::atomic<bool>* MappedInputStream::Buffer::damageFlag() const {
 // error does.
 bool LineReader::cutShort() {
   pos_ = scanned_ = size_;
-  in_.setstate(std::ios::badbit);
+  if (in_) in_->setstate(std::ios::badbit);
+  failed_ = true;
   return false;
 }
 
@@ -110,7 +111,31 @@ std::streambuf::pos_type MappedInputStream::Buffer::seekpos(pos_type pos,
   return pos;
 }
 
-LineReader::LineReader(std::istream& in, RunProgress* progress) : in_(in), progress_(progress) {}
+LineReader::LineReader(std::istream& in, RunProgress* progress) : in_(&in), progress_(progress) {}
+
+LineReader::LineReader(MappedInputStream::Buffer& mapped, size_t begin, size_t end)
+    : in_(nullptr), progress_(nullptr) {
+  started_ = true;
+  mapped_ = &mapped;
+  damaged_ = mapped.damageFlag();
+  data_ = mapped.bytes().data();
+  size_ = fullSize_ = total_ = std::min(end, mapped.bytes().size());
+  pos_ = scanned_ = released_ = reportAt_ = std::min(begin, size_);
+  eof_ = true;
+}
+
+MappedInputStream::Buffer* LineReader::mapping() {
+  if (!started_) start();
+  return mapped_;
+}
+
+void LineReader::stopAt(size_t offset) {
+  if (mapped_ && offset >= pos_ && offset < fullSize_) size_ = offset;
+}
+
+void LineReader::readToEnd() {
+  size_ = fullSize_;
+}
 
 bool LineReader::fill() {
   if (eof_) return false;
@@ -123,12 +148,12 @@ bool LineReader::fill() {
   chunk_ = 1 << 20;  // small inputs get a small buffer, long files 1 MiB chunks
   size_t old = buf_.size();
   buf_.resize(old + chunk);
-  in_.read(buf_.data() + old, static_cast<std::streamsize>(chunk));
-  size_t got = static_cast<size_t>(in_.gcount());
+  in_->read(buf_.data() + old, static_cast<std::streamsize>(chunk));
+  size_t got = static_cast<size_t>(in_->gcount());
   buf_.resize(old + got);
   data_ = buf_.data();
   size_ = buf_.size();
-  if (got == 0 || !in_) eof_ = true;
+  if (got == 0 || !*in_) eof_ = true;
   read_ += got;
   if (progress_) progress_->step(RunStage::Reading, read_, total_);
   return got > 0;
@@ -136,24 +161,24 @@ bool LineReader::fill() {
 
 void LineReader::start() {
   started_ = true;
-  mapped_ = dynamic_cast<MappedInputStream::Buffer*>(in_.rdbuf());
+  mapped_ = dynamic_cast<MappedInputStream::Buffer*>(in_->rdbuf());
   if (mapped_) {
     damaged_ = mapped_->damageFlag();
     const std::string_view bytes = mapped_->bytes();
     data_ = bytes.data();
-    size_ = total_ = bytes.size();
-    pos_ = scanned_ = static_cast<size_t>(in_.tellg());
+    size_ = fullSize_ = total_ = bytes.size();
+    pos_ = scanned_ = static_cast<size_t>(in_->tellg());
     eof_ = true;
-    in_.setstate(std::ios::eofbit);
+    in_->setstate(std::ios::eofbit);
   } else {
     if (progress_) {
-      const std::istream::pos_type at = in_.tellg();
-      if (at != std::istream::pos_type(-1) && in_.seekg(0, std::ios::end)) {
-        const std::istream::pos_type end = in_.tellg();
+      const std::istream::pos_type at = in_->tellg();
+      if (at != std::istream::pos_type(-1) && in_->seekg(0, std::ios::end)) {
+        const std::istream::pos_type end = in_->tellg();
         if (end >= at) total_ = static_cast<std::uintmax_t>(end - at);
       }
-      in_.clear();
-      in_.seekg(at);
+      in_->clear();
+      in_->seekg(at);
     }
     fill();
   }
@@ -172,8 +197,18 @@ bool LineReader::isUtf16() {
 void LineReader::passed() {
   constexpr size_t kStep = 1 << 20;
   reportAt_ = pos_ + kStep;
-  if (pos_ > 2 * kStep) mapped_->release(pos_ - kStep);
-  if (progress_) progress_->step(RunStage::Reading, pos_, total_);
+  if (pos_ > released_ + 2 * kStep) {
+    mapped_->release(released_, pos_ - kStep);
+    released_ = pos_ - kStep;
+  }
+  if (progress_) {
+    // Stopped early (the rest is read beside): the share of this part.
+    const std::uintmax_t done =
+        size_ == fullSize_ ? pos_
+                           : static_cast<std::uintmax_t>(static_cast<double>(pos_) /
+                                                         static_cast<double>(size_) * total_);
+    progress_->step(RunStage::Reading, done, total_);
+  }
 }
 
 bool LineReader::next(std::string_view& line) {

@@ -52,7 +52,7 @@ class MappedInputStream : public std::istream {
   class Buffer : public std::streambuf {
    public:
     std::string_view bytes() const { return {eback(), static_cast<size_t>(egptr() - eback())}; }
-    void release(size_t offset);
+    void release(size_t from, size_t to);
     // The flag set when the file was found cut short (see MappedFile).
     const std::atomic<bool>* damageFlag() const;
     // The get area is the whole file; nothing is ever written into it.
@@ -74,6 +74,17 @@ class LineReader {
   // With a progress, every chunk read is reported (and a stop request
   // ends the read by its exception).
   explicit LineReader(std::istream& in, RunProgress* progress = nullptr);
+  // A reader of the bytes [begin, end) of a mapped input (begin at a line
+  // start), for a second thread: it reports no progress, and a mapping found
+  // cut short ends it with failed().
+  LineReader(MappedInputStream::Buffer& mapped, size_t begin, size_t end);
+  // The mapped input under this reader, or nullptr.
+  MappedInputStream::Buffer* mapping();
+  // Mapped input: the input ends at `offset` (a line start ahead of the
+  // reader; the progress counts as if the whole input was read there) until
+  // readToEnd().
+  void stopAt(size_t offset);
+  void readToEnd();
   // The next line without its line end; false at the end of the input.
   // The view stays valid until the next call.
   bool next(std::string_view& line);
@@ -81,6 +92,8 @@ class LineReader {
   bool lineHasNul() const { return lineNul_; }
   // True when the whole input was consumed (a read error is not the end).
   bool atEnd() const { return eof_ && pos_ >= size_; }
+  // True when the mapping was found cut short (see MappedFile).
+  bool failed() const { return failed_; }
   // True when the input starts like UTF-16 text (reads the first chunk).
   bool isUtf16();
 
@@ -89,7 +102,7 @@ class LineReader {
   void start();
   void passed();
   bool cutShort();
-  std::istream& in_;
+  std::istream* in_;  // nullptr for a part of a mapped input
   std::string buf_;
   MappedInputStream::Buffer* mapped_ = nullptr;
   const std::atomic<bool>* damaged_ = nullptr;  // of the mapped file
@@ -103,11 +116,14 @@ class LineReader {
   bool lineNul_ = false;
   size_t chunk_ = 64 << 10;
   size_t reportAt_ = 0;  // mapped input: the next offset reported and let go
+  size_t released_ = 0;  // mapped input: where the pages not yet let go start
+  size_t fullSize_ = 0;  // mapped input: size_ before stopAt()
   RunProgress* progress_;
   std::uintmax_t read_ = 0, total_ = 0;
   bool eof_ = false;
   bool started_ = false;
   bool utf16_ = false;
+  bool failed_ = false;
 };
 
 // Reads a whole text file into lines; false when it cannot be opened.

@@ -81,37 +81,6 @@ void OutputNotes::merge(const OutputNotes& later) {
   }
 }
 
-namespace {
-
-// The UI of the second thread: messages are kept to be shown later.
-class DeferredUi : public Ui {
- public:
-  Answer message(const std::string& text, Icon icon, Buttons buttons,
-                 const std::string& title) override {
-    held_.push_back({text, icon, title});
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-  }
-  std::optional<std::string> input(const std::string&, const std::string&,
-                                   const std::string&) override {
-    return std::nullopt;
-  }
-  void viewText(const std::string&, const std::string&) override {}
-  void showHeld(Ui& ui) {
-    for (const Held& h : held_) ui.message(h.text, h.icon, Buttons::Ok, h.title);
-    held_.clear();
-  }
-
- private:
-  struct Held {
-    std::string text;
-    Icon icon;
-    std::string title;
-  };
-  std::vector<Held> held_;
-};
-
-}  // namespace
-
 void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
                       const MakeBlock& make, size_t before, size_t total) {
   constexpr size_t kBlock = 8192;

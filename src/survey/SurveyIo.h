@@ -52,6 +52,36 @@ class OutputNotes {
   std::vector<Note> notes_;
 };
 
+// The Ui of work done on another thread: messages are held (a question is
+// answered Cancel) until showHeld() shows them on the thread that owns the
+// real Ui.
+class DeferredUi : public Ui {
+ public:
+  Answer message(const std::string& text, Icon icon, Buttons buttons,
+                 const std::string& title) override {
+    held_.push_back({text, icon, title});
+    return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  }
+  std::optional<std::string> input(const std::string&, const std::string&,
+                                   const std::string&) override {
+    return std::nullopt;
+  }
+  void viewText(const std::string&, const std::string&) override {}
+  bool quiet() const { return held_.empty(); }
+  void showHeld(Ui& ui) {
+    for (const Held& h : held_) ui.message(h.text, h.icon, Buttons::Ok, h.title);
+    held_.clear();
+  }
+
+ private:
+  struct Held {
+    std::string text;
+    Icon icon;
+    std::string title;
+  };
+  std::vector<Held> held_;
+};
+
 class TextFileWriter;
 
 // Makes the text of `count` points block by block, a second thread making

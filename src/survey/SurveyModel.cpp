@@ -85,6 +85,16 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
 #endif
 }
 
+void* TakeSystemMemory(size_t bytes) {
+  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (at == MAP_FAILED) throw std::bad_alloc();
+  return at;
+}
+
+void GiveBackSystemMemory(void* memory, size_t bytes) {
+  ::munmap(memory, bytes);
+}
+
 std::uintmax_t BytesLeft(std::istream& in) {
   std::streampos here = in.tellg();
   if (here < 0) return 0;

@@ -113,6 +113,25 @@ struct WorkArea {
 // the points stored is never touched.
 void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
                    std::uintmax_t expected = 0);
+// Memory taken from the system and given back to it when freed (a freed
+// block of the heap may stay with the process); bad_alloc when none is had.
+void* TakeSystemMemory(size_t bytes);
+void GiveBackSystemMemory(void* memory, size_t bytes);
+
+template <class T>
+struct SystemAllocator {
+  using value_type = T;
+  SystemAllocator() = default;
+  template <class U>
+  SystemAllocator(const SystemAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(TakeSystemMemory(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { GiveBackSystemMemory(p, n * sizeof(T)); }
+  friend bool operator==(const SystemAllocator&, const SystemAllocator&) { return true; }
+};
+
+// A run of points whose memory goes back to the system when it is freed.
+using PointRun = std::vector<SurveyPoint, SystemAllocator<SurveyPoint>>;
+
 // The bytes between the read position of a stream and its end (0 when the
 // stream cannot tell).
 std::uintmax_t BytesLeft(std::istream& in);

@@ -1,6 +1,7 @@
 #include "survey/TaggedFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Version.h"
@@ -18,6 +21,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextIo.h"
 #include "survey/SurveyFiles.h"
+#include "survey/SurveyIo.h"
 
 namespace zv {
 
@@ -52,6 +56,7 @@ constexpr TagRule kSharedRules[] = {
 
 constexpr int kTagCount = 26 * 26;
 constexpr size_t kEstimateAfter = 4096;  // points read before the list is sized
+constexpr size_t kRun = 8192;            // points of a second half's run
 
 int TagIndex(char first, char second) {
   if (first < 'A' || first > 'Z' || second < 'A' || second > 'Z') return -1;
@@ -91,6 +96,21 @@ std::string_view FieldMessage(TagAction action) {
   }
 }
 
+// The lines that set the file's header.
+bool IsHeaderLine(TagAction action) {
+  switch (action) {
+    case TagAction::ProjectLine:
+    case TagAction::CoordinateSystem:
+    case TagAction::Zone:
+    case TagAction::HorizontalDatum:
+    case TagAction::VerticalDatum:
+    case TagAction::Units:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // True when a reader has put any value into the working point.
 bool HoldsData(const SurveyPoint& p) {
   return !p.PointName.empty() || p.Geometry != "P" || !p.FeatureCode.empty() ||
@@ -113,23 +133,34 @@ class TaggedReader {
     points_.emplace_back();
   }
 
-  // `sizeHint` is the size of the input in bytes when known (0 otherwise).
-  bool read(std::istream& in, std::uintmax_t sizeHint) {
-    LineReader reader(in, ui_.progress());
+  // Reads the lines of the reader; false at a refused line (reported) or
+  // when `stop` is set. `sizeHint` is the size of the whole input in bytes
+  // when known (0 otherwise), `readyBytes` the part of it read here.
+  bool readLines(LineReader& lines, std::uintmax_t sizeHint, std::uintmax_t readyBytes,
+                 const std::atomic<bool>* stop = nullptr) {
     std::string_view line;
     std::uintmax_t bytesRead = 0;
-    while (reader.next(line)) {
+    while (lines.next(line)) {
       ++lineNumber_;
-      if (!handle(line, reader.lineHasNul())) return false;
+      if (!handle(line, lines.lineHasNul())) return false;
       bytesRead += line.size() + 2;
       if (points_.size() == kEstimateAfter && sizeHint > bytesRead) {
         // Size the list once from the density so far, rather than moving
         // every point at each doubling.
-        double perPoint = static_cast<double>(bytesRead) / kEstimateAfter;
+        const double perPoint = static_cast<double>(bytesRead) / kEstimateAfter;
         const auto expected = static_cast<size_t>(static_cast<double>(sizeHint) / perPoint);
-        ReservePoints(points_, expected + expected / 10 + kEstimateAfter, expected);
+        const auto ready = static_cast<size_t>(static_cast<double>(readyBytes) / perPoint);
+        ReservePoints(points_, expected + expected / 10 + kEstimateAfter,
+                      std::min(ready, expected));
       }
+      if (keepsRuns_ && points_.size() > kRun) keepRun();
+      if (stop && lineNumber_ % 4096 == 0 && stop->load(std::memory_order_relaxed)) return false;
     }
+    return true;
+  }
+
+  // After the last line: false on a read error (reported).
+  bool finish(const std::istream& in) {
     if (in.bad()) {
       ReportReadFailure(ui_, path_, "The input ended with a read error.");
       return false;
@@ -137,6 +168,47 @@ class TaggedReader {
     finishPoint();
     if (inChain_) chains_.push_back(std::move(chain_));
     return true;
+  }
+
+  // Makes this reader read a second half of an input, from a point
+  // section's first line: that line starts a point, and the stored points go
+  // to runs of their own memory, freed one by one as they are joined.
+  void startSecondHalf() {
+    inProject_ = true;
+    keepsRuns_ = true;
+  }
+
+  // True when the second half, read on its own, holds what reading it after
+  // this half would: this half ends outside project and chain sections with
+  // nothing to carry into the next point, and the second half met no header
+  // line (its points take this half's units).
+  bool canJoin(const TaggedReader& second) const {
+    const SurveyPoint& last = points_.back();
+    const bool recordCodeSet = format_.pointRecordCodes && !format_.projectSectionKeepsPoint;
+    return !inProject_ && !inChain_ && (recordCodeSet || last.RecordCode.empty()) &&
+           last.Text33.empty() && !second.metHeader_;
+  }
+
+  // Appends the second half as if its lines had followed: its first line
+  // stores this half's working point.
+  void join(TaggedReader& second) {
+    finishPoint();
+    auto take = [this](auto& points) {
+      for (SurveyPoint& p : points) {
+        p.HorizontalUnits = horizontalUnits_;
+        p.VerticalUnits = verticalUnits_;
+        points_.push_back(std::move(p));
+      }
+    };
+    for (PointRun& run : second.runs_) {
+      take(run);
+      PointRun().swap(run);
+    }
+    take(second.points_);
+    for (SurveyChain& c : second.chains_) chains_.push_back(std::move(c));
+    chain_ = std::move(second.chain_);
+    inChain_ = second.inChain_;
+    inProject_ = second.inProject_;
   }
 
   void storeInto(WorkArea& work) {
@@ -172,6 +244,7 @@ class TaggedReader {
     }
     std::string_view value = line.size() > 3 ? line.substr(3) : std::string_view();
     SurveyPoint& p = points_.back();
+    if (IsHeaderLine(action)) metHeader_ = true;
     switch (action) {
       case TagAction::Unknown:
         unknown(line);
@@ -283,6 +356,7 @@ class TaggedReader {
   void section(std::string_view value) {
     std::string_view code = value.substr(0, 2);
     if (code == "PR") {
+      metHeader_ = true;
       // The point before a project section is stored here, before the
       // section's UL line can change the units it was read in.
       if (!inProject_ && HoldsData(points_.back())) storePoint();
@@ -327,6 +401,14 @@ class TaggedReader {
     SurveyPoint& next = points_.back();
     if (!stored.RecordCode.empty()) next.RecordCode = stored.RecordCode;
     if (!stored.Text33.empty()) next.Text33 = stored.Text33;
+  }
+
+  // Second half: the stored points move to a run; the working point stays.
+  void keepRun() {
+    PointRun& run = runs_.emplace_back();
+    run.reserve(points_.size() - 1);
+    std::move(points_.begin(), points_.end() - 1, std::back_inserter(run));
+    points_.erase(points_.begin(), points_.end() - 1);
   }
 
   void unknown(std::string_view line) {
@@ -410,6 +492,75 @@ class TaggedReader {
   SurveyChain chain_;
   bool inProject_ = false;
   bool inChain_ = false;
+  bool metHeader_ = false;  // a line that sets the header, or a project section
+  bool keepsRuns_ = false;
+  std::vector<PointRun> runs_;
+};
+
+// The second half of a large mapped input, read beside the first on a
+// thread of its own from a point section's first line past the middle. It
+// is joined only when it read without a word and the first half ends where
+// it can follow; otherwise the first reader reads on through it.
+class SecondHalf {
+ public:
+  SecondHalf(const TaggedFormat& format, const std::string& path) : reader_(ui_, format, path) {
+    reader_.startSecondHalf();
+  }
+  ~SecondHalf() { stop(); }
+
+  // Starts the thread when the input is worth splitting; the offset where
+  // the second half starts, or 0.
+  size_t start(LineReader& first) {
+    constexpr size_t kLeast = 16 << 20;
+    MappedInputStream::Buffer* mapped = first.mapping();
+    if (!mapped || mapped->bytes().size() < kLeast || std::thread::hardware_concurrency() < 2) {
+      return 0;
+    }
+    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 2);
+    if (at == 0) return 0;
+    lines_.emplace(*mapped, at, mapped->bytes().size());
+    thread_ = std::thread([this] {
+      try {
+        read_ = reader_.readLines(*lines_, 0, 0, &stop_) && !lines_->failed();
+      } catch (...) {
+        read_ = false;
+      }
+    });
+    return at;
+  }
+
+  // Waits for the thread: the reader of the second half when it can be
+  // joined to `first`, else nullptr.
+  TaggedReader* finish(const TaggedReader& first) {
+    if (!thread_.joinable()) return nullptr;
+    thread_.join();
+    return read_ && ui_.quiet() && first.canJoin(reader_) ? &reader_ : nullptr;
+  }
+
+ private:
+  // The start of the first line "AC:" of a point section within 1 MiB
+  // after `from`, or 0.
+  static size_t PointSectionAfter(std::string_view bytes, size_t from) {
+    const std::string_view window = bytes.substr(0, std::min(bytes.size(), from + (1 << 20)));
+    for (size_t at = window.find("\nAC:", from); at != std::string_view::npos;
+         at = window.find("\nAC:", at + 1)) {
+      const std::string_view code = window.substr(at + 4, 2);
+      if (code != "PR" && code != "CH") return at + 1;
+    }
+    return 0;
+  }
+
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+
+  DeferredUi ui_;
+  TaggedReader reader_;
+  std::optional<LineReader> lines_;
+  std::atomic<bool> stop_{false};
+  bool read_ = false;
+  std::thread thread_;
 };
 
 // Appends each line of a CR LF-joined field with CR LF; empty lines are
@@ -609,7 +760,20 @@ class TaggedWriter {
 bool ReadTaggedStream(Ui& ui, WorkArea& work, std::istream& in, const std::string& path,
                       const TaggedFormat& format, std::uintmax_t sizeHint) {
   TaggedReader reader(ui, format, path);
-  if (!reader.read(in, sizeHint)) return false;
+  LineReader lines(in, ui.progress());
+  SecondHalf second(format, path);
+  const size_t split = second.start(lines);
+  if (split > 0) lines.stopAt(split);
+  if (!reader.readLines(lines, sizeHint, split > 0 ? split : sizeHint)) return false;
+  if (split > 0) {
+    if (TaggedReader* rest = second.finish(reader)) {
+      reader.join(*rest);
+    } else {
+      lines.readToEnd();
+      if (!reader.readLines(lines, sizeHint, sizeHint)) return false;
+    }
+  }
+  if (!reader.finish(in)) return false;
   reader.storeInto(work);
   return true;
 }
