@@ -1,5 +1,6 @@
-// The routines that open the Coordinate Conversion dialog: "SinglePoint" and
-// "MultiPoint" from the window, and the manual mode of the batch exchange.
+// The routines that open the Coordinate Conversion dialog: "MultiPoint" from
+// the window, and the manual mode of the batch exchange. "SinglePoint" from the
+// window: tests/scenarios/coordinate-conversion.sh.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,7 @@
 namespace zv {
 namespace {
 
-using test::CrLf;
-using test::ReadFile;
+using namespace test;
 
 // Records how the dialog was opened; accepts with UTM 16N metres, or cancels.
 class ScriptedDialogs : public EngineDialogs {
@@ -72,19 +72,19 @@ TEST_F(ConversionRoutinesTest, MultiPointWritesEveryReprojectionTypeAndRefusesTh
     bool accept, done;
     std::string box, title;
   } cases[] = {
-      {kCtl, "VORN Project Files (*.PRJ)", true, true, "Translation Complete.", "VORN Zurevazidu"},
       {kCtl, "NGS Data Sheets (*.DS)", true, false,
        "Can not write the reprojected file to NGS Data Sheets (*.DS)", "Invalid Format"},
       {"User-Defined ASCII Files (*.*)", kCtl, true, false,
        "Can not reproject User-Defined ASCII Files (*.*)", "Invalid Format"},
       {kCtl, kCtl, false, false, "", ""},  // the dialog cancelled: nothing written
+      {kCtl, "VORN Project Files (*.PRJ)", true, true, "Translation Complete.", "VORN Zurevazidu"},
   };
+  const std::string out = dir.file("out.file");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in + " to " + c.out);
     ui.boxes.clear();
     dialogs.calls.clear();
     dialogs.accept = c.accept;
-    const std::string out = dir.file("out.file");
     std::filesystem::remove(out);
     EXPECT_EQ(runWindow("MultiPoint", c.in, c.out, out), c.done);
     EXPECT_EQ(ui.boxes.empty() ? "" : ui.onlyText() + "|" + ui.boxes[0].title,
@@ -97,47 +97,27 @@ TEST_F(ConversionRoutinesTest, MultiPointWritesEveryReprojectionTypeAndRefusesTh
                                     : std::vector<std::string>{});
   }
   // The project file holds the converted point under the output reference.
-  dialogs.accept = true;
-  ASSERT_TRUE(runWindow("MultiPoint", kCtl, "VORN Project Files (*.PRJ)", dir.file("job.prj")));
   WorkArea back;
-  ASSERT_TRUE(ReadProjectFile(ui, back, dir.file("job.prj")));
+  ASSERT_TRUE(ReadProjectFile(ui, back, out));
   EXPECT_EQ(back.InputHeader.ProjectLine + "|" + back.InputHeader.Zone, "PR:Job 7|Zone 16N");
-  ASSERT_EQ(back.InputPoints.size(), 1u);
-  EXPECT_NEAR(back.InputPoints[0].Northing, 4932071.8324, 0.00005);
-  EXPECT_NEAR(back.InputPoints[0].Easting, 293250.0789, 0.00005);
-}
-
-TEST_F(ConversionRoutinesTest, SinglePointOpensTheDialogForOnePointWithoutAMessage) {
-  dialogs.accept = false;
-  EXPECT_FALSE(runWindow("SinglePoint", "Coordinate Conversion Manual Entry",
-                         "Coordinate Conversion Manual Entry", ""));
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"single |||1"});
-  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_EQ(back.InputPoints.size(), 1u);  // its coordinates: coordinate-conversion.sh
 }
 
 TEST_F(ConversionRoutinesTest, ManualBatchModeOffersTheRequestAsTheInputSide) {
-  struct Case {
-    std::string plane, point, call;
-    bool accept;
-  } cases[] = {
-      {"Plane", "CP1,247795.6047,2072520.8575,1102.34,,,",
-       "file preset State Plane 1983|Wisconsin Central 4802|U.S. Survey Feet|1", true},
-      {"Plane", "CP1,247795.6047,2072520.8575,1102.34,,,",
-       "file preset State Plane 1983|Wisconsin Central 4802|U.S. Survey Feet|1", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.plane + (c.accept ? " accepted" : " cancelled"));
+  for (bool accept : {true, false}) {
+    SCOPED_TRACE(accept);
     dialogs.calls.clear();
-    dialogs.accept = c.accept;
+    dialogs.accept = accept;
     // Line 3 differs from "Automatic" in letter case only: the manual mode.
-    dir.write("tccin.tmp",
-              CrLf({"Caller", "1", "automatic", c.plane, "State Plane 1983",
-                    "Wisconsin Central 4802", "83", "88", "F", "F", "Orthometric", "", c.point}));
-    EXPECT_EQ(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}), c.accept);
-    EXPECT_EQ(dialogs.calls, std::vector<std::string>{c.call});
+    dir.write("tccin.tmp", CrLf({"Caller", "1", "automatic", "Plane", "State Plane 1983",
+                                 "Wisconsin Central 4802", "83", "88", "F", "F", "Orthometric", "",
+                                 "CP1,247795.6047,2072520.8575,1102.34,,,"}));
+    EXPECT_EQ(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}), accept);
+    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"file preset State Plane 1983|Wisconsin "
+                                                      "Central 4802|U.S. Survey Feet|1"});
     const std::string answer = ReadFile(dir.file("tccout.tmp"));
     EXPECT_EQ(answer.empty() ? "" : answer.substr(answer.find("Manual"), 6),
-              c.accept ? "Manual" : "");
+              accept ? "Manual" : "");
   }
 }
 

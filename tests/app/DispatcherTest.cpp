@@ -61,8 +61,8 @@ TEST_F(CatalogueTest, QueriesKeepCatalogueOrderAndLastMatchWins) {
 
 TEST_F(CatalogueTest, DefaultPathProposesTheStemOnlyWhenTheFileExists) {
   const std::string folder = dir.path() + "/";
-  dir.write("JOB7.CTL", "AC:PR\r\n");
-  dir.write("job8.pac", "AC:PR\r\n");
+  // The extension in either letter case; the exact spelling first.
+  for (const char* name : {"JOB7.CTL", "JOB7.ctl", "job8.pac"}) dir.write(name, "AC:PR\r\n");
   const std::tuple<const char*, std::string, std::string> cases[] = {
       {"JOB7", kCtl, folder + "JOB7.CTL"},
       {"JOB7", kPrj, folder},
@@ -89,8 +89,7 @@ class DispatcherTest : public CatalogueTest {
   }
   ScriptedUi ui;
   AppContext ctx;
-  std::string input = dir.write(
-      "job.ctl", CrLf({"AC:PR", "AC:OS", "PN:CP1", "YC:1000.0", "XC:2000.0", "ZC:300.5"}));
+  std::string input = dir.write("job.ctl", kControl);
   std::string output = dir.file("job.pac");
 };
 
@@ -124,13 +123,12 @@ TEST_F(DispatcherTest, RefusalsComeInOrderWithTheirMessages) {
   EXPECT_NE(ui.onlyText().find("at least four lines"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(output));
   EXPECT_TRUE(run("CTL2PAC", input, output)) << ui.onlyText();
-  EXPECT_NE(ReadFile(output).find("PN:CP1\r\nYY:1000.0000\r\nXX:2000.0000\r\nZZ:300.5000\r\n"),
-            std::string::npos);
-}
+  EXPECT_TRUE(std::filesystem::exists(output));  // its lines: SurveyWriters
 
-TEST_F(DispatcherTest, FailingReaderEndsTheRunAndTheOutputSurvives) {
+  // A reader failing after the overwrite question leaves the old output as it was.
   dir.write("job.pac", "precious\r\n");
   std::string bad = dir.write("bad.ctl", CrLf({"AC:PR", "AC:OS", "PN:CP1", "", "YC:1"}));
+  ui.boxes.clear();
   ui.answers.push_back(Answer::Yes);
   EXPECT_FALSE(run("CTL2PAC", bad, output));
   ASSERT_EQ(ui.boxes.size(), 2u);  // the question and the reader's own message

@@ -1,5 +1,6 @@
 // The start-up: command line, instance lock, and the program driven as another
-// program drives it (command line, standard streams, exit status).
+// program drives it (command line, standard streams, exit status). The presets
+// handed to the window: tests/scenarios/*.sh, which start the program with -s.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +22,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadFile;
+using namespace test;
 
 TEST(CommandLineTest, ModesFieldsAndTruthValues) {
   using M = StartMode;
@@ -52,9 +53,9 @@ TEST(CommandLineTest, ModesFieldsAndTruthValues) {
 
 class RunProgramTest : public ::testing::Test {
  protected:
-  int run(const std::string& args, const WindowOpener& window = nullptr) {
+  int run(const std::string& args) {
     AppContext ctx(ui, dir.path());
-    return RunProgram(ctx, args, window, out);
+    return RunProgram(ctx, args, nullptr, out);
   }
   test::TempDir dir;
   ScriptedUi ui;
@@ -108,16 +109,6 @@ TEST_F(RunProgramTest, InstanceLockIsPrivateAndKeyedByUserAndFolderOnly) {
   ::close(fd);
 }
 
-TEST_F(RunProgramTest, PresetsAreHandedToTheWindow) {
-  StartupSettings seen;
-  EXPECT_EQ(run("-s|True|/in/|/out/|JOB7", [&](AppContext& c) { return seen = c.startup, 0; }), 0);
-  EXPECT_EQ(std::to_string(seen.viewOutput) + " " + seen.defaultInputFolder + " " +
-                seen.defaultOutputFolder + " " + seen.fileStem + " " + seen.configurationFolder,
-            "1 /in/ /out/ JOB7 " + dir.path() + "/TRNFiles");
-}
-
-using test::RunResult;
-
 // The built program run from a private copy of its application folder.
 class ExecutableTest : public ::testing::Test {
  protected:
@@ -162,30 +153,26 @@ TEST_F(ExecutableTest, ArgumentsSplitAtBarsAfterJoiningWords) {
   EXPECT_TRUE(version.status == 0 && version.out.starts_with("VORN Zurevazidu ")) << version.out;
 }
 
-// UTF-16 input and outputs that are no regular files are refused by name;
-// nothing is written.
-TEST_F(ExecutableTest, Utf16InputAndNonRegularOutputAreRefused) {
+// UTF-16 input is refused by name; nothing is written. (Outputs that are no
+// regular files: TextIoTest.OnlyRegularFilesAreReplaced.)
+TEST_F(ExecutableTest, Utf16InputIsRefused) {
   std::string utf16 = "\xFF\xFE";
   for (char c : std::string("PN:1\r\nFE:TREE\r\n")) utf16 += std::string{c, '\0'};
   work.write("wide.ctl", utf16);
   work.write("wide.trn", utf16);
   // The definition's configuration is a bare name: it is found in the current folder.
   work.write("FEATCODES.TRN", ReadFile(std::string(ZV_APP_DIR) + "/TRNFiles/FEATCODES.TRN"));
-  ASSERT_EQ(::mkfifo(work.file("pipe").c_str(), 0600), 0);
   const std::string refusal = "exclamation: Unsupported Text Encoding\nThe file '";
   const std::pair<std::string, std::string> cases[] = {
       {"'-t|CTL2PAC|wide.ctl|out.pac'", refusal + "wide.ctl' is UTF-16"},
       {"'-t|REPLCTL|samples/sample.ctl|out.pac|wide.trn'", refusal + "wide.trn' is UTF-16"},
-      {"'-t|CTL2PAC|samples/sample.ctl|pipe'", "pipe"},
   };
   for (const auto& [args, message] : cases) {
     RunResult r = run(args);
     EXPECT_EQ(r.status, 1) << args;
     EXPECT_NE(r.err.find(message), std::string::npos) << args << "\n" << r.err;
-    EXPECT_EQ(r.err.find("not a regular file") != std::string::npos, message == "pipe");
     EXPECT_FALSE(fs::exists(work.file("out.pac")));
   }
-  EXPECT_TRUE(fs::is_fifo(work.file("pipe")));
 }
 
 }  // namespace

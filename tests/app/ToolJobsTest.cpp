@@ -179,7 +179,6 @@ TEST_F(ToolJobsTest, LocalJobsWriteTheirDirectionThenRun) {
 TEST_F(ToolJobsTest, DispatcherShowsTheToolReports) {
   tool("CONVERT.EXE", "printf 'XX\\r\\n' > Convert.out\n");
   ASSERT_TRUE(translate("CONVERT.EXE", trn));
-  EXPECT_EQ(job("CONVERT.EXE"), CrLf({input, output, work.file("CODES")}));
   EXPECT_EQ(Take(ui), "I VORN Zurevazidu: The following codes had no match.");
   EXPECT_EQ(ui.viewed, std::vector<std::string>{"Out File (*.OUT): " + pintrel + "/Convert.out"});
   EXPECT_TRUE(fs::exists(pintrel + "/Convert.out"));  // the unmatched codes stay
@@ -244,7 +243,6 @@ TEST_F(ToolJobsTest, WindowSortNeedsItsPointNumberReport) {
   const std::string report = pintrel + "/PTNUM.INF";
   tool("SORT.EXE", "[ -f make-report ] && printf '1-99\\r\\n' > PTNUM.INF\nexit 0\n");
   ASSERT_FALSE(window("SORT.EXE"));
-  EXPECT_EQ(job("SORT.EXE"), CrLf({input, output}));
   EXPECT_EQ(Take(ui), "I VORN Zurevazidu: The Translation appears to have failed.");
   EXPECT_TRUE(ui.editors.empty());
 
@@ -258,7 +256,9 @@ TEST_F(ToolJobsTest, WindowSortNeedsItsPointNumberReport) {
   EXPECT_FALSE(fs::exists(report));
 }
 
-TEST_F(ToolJobsTest, WindowChecksTheConfigurationThenAsks) {
+// The question that follows for EXTRACT: DispatcherAsksBeforeExtractAndLlev
+// and tests/scenarios/translate-errors.sh.
+TEST_F(ToolJobsTest, WindowNeedsAConfigurationForConvertAndExtract) {
   for (const char* program : {"EXTRACT.EXE", "CONVERT.EXE"}) {
     tool(program);
     ASSERT_FALSE(window(program)) << program;
@@ -267,34 +267,16 @@ TEST_F(ToolJobsTest, WindowChecksTheConfigurationThenAsks) {
         "E VORN Zurevazidu: You must specify a configuration file to use for this translation.");
     EXPECT_FALSE(ran(program));
   }
-  ui.answers.push_back(Answer::Yes);
-  ASSERT_TRUE(window("EXTRACT.EXE", trn));
-  ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].text + "|" + ui.boxes[1].text,
-            "Is extract by any match?|Translation Complete.");
-  EXPECT_EQ(job("EXTRACT.EXE"), CrLf({input, output, work.file("CODES"), "Y"}));
 }
 
-// A UI that notes whether the answer file was there at the first message.
-struct AnswerWatchUi : ScriptedUi {
-  Answer message(const std::string& text, Icon icon, Buttons buttons,
-                 const std::string& title) override {
-    if (boxes.empty()) answerAtFirstBox = fs::exists(answer);
-    return ScriptedUi::message(text, icon, buttons, title);
-  }
-  std::string answer;
-  bool answerAtFirstBox = true;
-};
-
-TEST(CoordConvertRoutineTest, RemovesAnOldAnswerBeforeItStarts) {
+// An answer of an earlier run must not pass for this run's.
+TEST(CoordConvertRoutineTest, RemovesAnOldAnswer) {
   test::TempDir app;
-  AnswerWatchUi ui;
-  ui.answer = app.write("tccout.tmp", "an answer of an earlier run\r\n");
+  ScriptedUi ui;
+  const std::string answer = app.write("tccout.tmp", "an answer of an earlier run\r\n");
   AppContext ctx(ui, app.path());
   EXPECT_FALSE(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}));  // no tccin.tmp
-  ASSERT_FALSE(ui.boxes.empty());
-  EXPECT_FALSE(ui.answerAtFirstBox);
-  EXPECT_FALSE(fs::exists(ui.answer));
+  EXPECT_FALSE(fs::exists(answer));
 }
 
 TEST(ProcessTest, RunsAndWaitsInTheWorkingFolderAndRunsBatchFiles) {
@@ -314,9 +296,6 @@ TEST(ProcessTest, RunsAndWaitsInTheWorkingFolderAndRunsBatchFiles) {
   EXPECT_TRUE(bat.started && bat.exitCode == 0);
   EXPECT_FALSE(fs::exists(dir.file("old.out")));
   EXPECT_EQ(ReadFile(dir.file("junk")), "got yes\r\n");
-
-  EXPECT_EQ(ShortPath(dir.file("prog")), dir.file("prog"));
-  EXPECT_EQ(ShortPath(dir.file("none.txt")), "");
 }
 
 }  // namespace

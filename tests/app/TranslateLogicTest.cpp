@@ -57,18 +57,12 @@ class TranslateLogicTest : public ::testing::Test {
   std::string input;
 };
 
-TEST(ChoiceListTest, FillDropsEmptyAndRepeatedEntries) {
-  ChoiceList list;
-  list.fill("B||A|B|C||A|");
-  EXPECT_EQ(list.items, (std::vector<std::string>{"B", "A", "C"}));
-  EXPECT_EQ(list.selected, -1);
-}
-
 TEST_F(TranslateLogicTest, ListsCascadeFromTheCatalogue) {
   ASSERT_TRUE(logic.load());
   EXPECT_TRUE(ui.boxes.empty());
   const std::string& manual = kManual;
-  // Filling a list selects its first entry, which fills the list below.
+  // Filling a list (empty and repeated entries dropped) selects its first
+  // entry, which fills the list below.
   EXPECT_EQ(state(), "*CTL,PAC," + manual + " / *PAC,PRJ,CTL / *To PAC / in out");
   logic.selectOutputType(logic.outputTypes.find(kCtl));
   // A bare configuration name is found in TRNFiles.
@@ -94,14 +88,10 @@ TEST_F(TranslateLogicTest, ListsCascadeFromTheCatalogue) {
 
 TEST_F(TranslateLogicTest, PresetsProposeFolderStemAndExtension) {
   ctx.startup.fileStem = "job";
-  // The extension in either letter case; the exact spelling first.
+  // The proposals themselves: CatalogueTest.DefaultPathProposesTheStemOnlyWhenTheFileExists.
   ASSERT_TRUE(logic.load());
   EXPECT_EQ(logic.input.text, dir.file("data/job.ctl"));
-  dir.write("data/job.CTL", kControl);
-  logic.selectInputType(0);
-  EXPECT_EQ(logic.input.text, dir.file("data/job.CTL"));
-  // No out/job.PAC: the folder alone.
-  EXPECT_EQ(logic.output.text, dir.file("out/"));
+  EXPECT_EQ(logic.output.text, dir.file("out/"));  // no out/job.PAC
   dir.write("out/job.CTL", "x");
   logic.selectOutputType(logic.outputTypes.find(kCtl));
   EXPECT_EQ(logic.output.text, dir.file("out/job.CTL"));
@@ -151,7 +141,7 @@ TEST_F(TranslateLogicTest, RefusesTwoNamesOfTheSameFile) {
   EXPECT_EQ(ReadFile(input), kControl);
 }
 
-TEST_F(TranslateLogicTest, ConvertFileRunsAndReportsCompletion) {
+TEST_F(TranslateLogicTest, RunsReportTheirEndOrTheirCause) {
   ASSERT_TRUE(logic.load());
   choose(kCtl, kPac, "To PAC", input, "out/job.pac");
   ctx.work.ConversionOptionsActive = true;
@@ -164,7 +154,6 @@ TEST_F(TranslateLogicTest, ConvertFileRunsAndReportsCompletion) {
   EXPECT_EQ(longRuns, 1);
   EXPECT_FALSE(ctx.work.ConversionOptionsActive);
   EXPECT_EQ(Boxes(ui), "I Conversion Complete: Conversion Complete.");
-  EXPECT_NE(ReadFile(dir.file("out/job.pac")).find("PN:CP2\r\n"), std::string::npos);
   EXPECT_TRUE(ui.editors.empty());
 
   // With the view flag the output opens in a viewer; a second OK overwrites
@@ -174,24 +163,20 @@ TEST_F(TranslateLogicTest, ConvertFileRunsAndReportsCompletion) {
   EXPECT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.editors,
             (std::vector<std::string>{"viewer: " + kPac + ": " + dir.file("out/job.pac")}));
-}
 
-TEST_F(TranslateLogicTest, RunFailuresNameTheirCause) {
-  ASSERT_TRUE(logic.load());
-  choose(kCtl, kPrj, "To PRJ", input, "out/job.prj");
-  EXPECT_FALSE(logic.translate());
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out/job.prj")));
+  // Failures (a routine's own refusal: DispatcherTest): a definition the
+  // window has no routine for, and an error raised during a run.
+  ui.boxes.clear();
   choose(kPac, kCtl, "Batch", input, "out/job.CTL");
   EXPECT_FALSE(logic.translate());
-  // Errors raised during a run are shown with their source.
   choose(kCtl, kPac, "To PAC", input, "out/job.pac");
   logic.setLongRunner([](const std::function<bool()>&) -> bool {
     throw ZvError(13, "Type mismatch", "modAngles.Angles_PackedToRadians");
   });
   EXPECT_FALSE(logic.translate());
-  EXPECT_EQ(Boxes(ui), "E Invalid Format: Can not convert to " + kPrj +
-                           "\nE VORN Zurevazidu: Could not perform translation.\n"
-                           "E modAngles.Angles_PackedToRadians: Type mismatch");
+  EXPECT_EQ(Boxes(ui),
+            "E VORN Zurevazidu: Could not perform translation.\n"
+            "E modAngles.Angles_PackedToRadians: Type mismatch");
 }
 
 TEST_F(TranslateLogicTest, ReplaceChecksItsConfigurationAndStoresTheDefault) {

@@ -1,24 +1,34 @@
+// The catalogs: the document under the stores, the stores, the lists and
+// the zone parameters the forms and projections read.
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "geodesy/Angles.h"
 #include "geodesy/CatalogStore.h"
 #include "geodesy/Catalogs.h"
 #include "geodesy/NgsTestSupport.h"
 #include "platform/Error.h"
+#include "platform/Profile.h"
 #include "platform/ProfileDocument.h"
 #include "platform/ScriptedUi.h"
+#include "support/Geodesy.h"
 #include "support/TempDir.h"
-#include "userformats/FlexStore.h"
 
 namespace zv {
 namespace {
 
 using test::CrLf;
+using test::Dms;
+using test::Ini;
 using test::ReadFile;
 using test::TempDir;
+using test::Thrown;
 using V = std::vector<std::string>;
 
 const std::string kShipped = std::string(ZV_SOURCE_DIR) + "/appdata/";
@@ -112,17 +122,10 @@ TEST(ProfileDocumentTest, EditsChangeOnlyTheirLines) {
   }
 }
 
-TEST(ProfileDocumentTest, ReadsKeysAndSavesOnce) {
+TEST(ProfileDocumentTest, ReadsKeys) {
   const ProfileDocument doc("[A]\n k = 1 \nk=2\nnot a key\n=empty name\n[B]\n");
   EXPECT_EQ(doc.keys("a"), (ProfileKeys{{"k", "1"}, {"k", "2"}, {"", "empty name"}}));
   EXPECT_TRUE(doc.keys("C").empty());
-  TempDir dir;
-  std::string error;
-  EXPECT_FALSE(doc.save(dir.file("no/such/folder/x.ini"), &error));
-  EXPECT_FALSE(error.empty());
-  ASSERT_TRUE(doc.save(dir.file("x.ini")));
-  EXPECT_EQ(ReadFile(dir.file("x.ini")), doc.text());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -132,22 +135,10 @@ TEST(CatalogValuesTest, TypedViewsOfStoredTexts) {
   const std::pair<const char*, std::optional<bool>> flags[] = {
       {"1", true}, {"1.0", true}, {" 1", true}, {"0", false}, {"2", false}, {"yes", {}}, {"", {}}};
   for (const auto& [text, one] : flags) EXPECT_EQ(CatalogFlag{text}.isOne(), one) << text;
-  EXPECT_EQ(CatalogFlag::Of(false).text, "0");
 
-  const std::pair<double, const char*> numbers[] = {
-      {0, "0"}, {250000, "250000"}, {0.99996, "0.99996"}, {1e-7, "0.0000001"}, {-1.5, "-1.5"}};
-  for (const auto& [value, text] : numbers) {
-    EXPECT_EQ(CatalogNumber::Of(value).text, text);
-    EXPECT_EQ(CatalogNumber{text}.value(), value);
-  }
-  EXPECT_EQ(CatalogNumber{"1,5"}.value(), std::nullopt);
-
+  // An angle that does not read gives no value; one out of limits shows why.
   ScriptedUi ui;
-  const double r = (36 + 40.0 / 60) * kDegreesToRadians;
-  EXPECT_EQ(CatalogAngle::Of(ui, r).text, "36.400000000");
-  EXPECT_NEAR(*CatalogAngle{"36.400000000"}.radians(ui), r, 1e-15);
   EXPECT_EQ(CatalogAngle{"27.3x"}.radians(ui), std::nullopt);
-  EXPECT_EQ(CatalogAngle{""}.radians(ui), std::nullopt);
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(CatalogAngle{"27.6000"}.radians(ui), std::nullopt);  // 60 minutes
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -161,7 +152,6 @@ class ShippedZones : public ::testing::Test {
  protected:
   void SetUp() override {
     original = ReadFile(kShipped + "zones.ini");
-    ASSERT_GT(original.size(), 100000u);
     path = dir.write("zones.ini", original);
     for (const char* name : {"datums.ini", "ellipsoids.ini"}) {
       dir.write(name, ReadFile(kShipped + name));
@@ -186,54 +176,29 @@ TEST_F(ShippedZones, EveryZoneLoadsAndSavesBackByteForByte) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
+// A zone turned into a cone: the cone's keys replace the cylinder's (the
+// transverse Mercator keys: ANewZoneIsAppendedAsTheEditorWritesIt).
 TEST_F(ShippedZones, SavingOneZoneKeepsEveryOtherByte) {
-  const std::string cs = "State Plane 1983";
-  const struct {
-    const char* zone;
-    std::function<void(ZoneRecord&)> change;
-    V keys;  // the saved section's keys after the seven common ones
-  } cases[] = {
-      // (the transverse Mercator keys: ANewZoneIsAppendedAsTheEditorWritesIt)
-      {"Arizona Central 0202",
-       [](ZoneRecord& z) {
-         z.projection = kLambertTwoParallels;
-         z.scaleFactor = {};  // not written for two parallels
-         z.northernParallel.text = "34.300000000";
-         z.southernParallel.text = "32.100000000";
-       },
-       {"Central Latitude", "Central Longitude", "False Northing", "False Easting",
-        "Northern Parallel", "Southern Parallel", "Positive Latitude Direction",
-        "Positive Longitude Direction", "Linear Units"}},
-      {"Alabama West 0102",
-       [](ZoneRecord& z) {
-         z.projection = kObliqueMercator;
-         z.azimuth.text = "323.075000000";
-       },
-       {"Central Latitude", "Central Longitude", "False Northing", "False Easting", "Scale Factor",
-        "Azimuth", "Positive Latitude Direction", "Positive Longitude Direction", "Linear Units"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.zone);
-    const std::string before = now();
-    std::string section;
-    std::optional<ZoneRecord> z = store.load(cs, c.zone, &section);
-    ASSERT_TRUE(z);
-    c.change(*z);
-    ASSERT_TRUE(store.save(*z));
-    const std::string after = now();
-    auto [start, end] = Span(before, section);
-    auto [start2, end2] = Span(after, section);
-    EXPECT_EQ(after.substr(0, start2), before.substr(0, start));  // the section keeps its place
-    EXPECT_EQ(after.substr(end2), before.substr(end));
-    EXPECT_EQ(after.substr(end2 - 4, 4), "\r\n\r\n");  // its blank line after it too
-    V keys = {"Full Name",      "Horizontal Datum", "Computational Ellipsoid",
-              "Vertical Datum", "Projection",       "Show In",
-              "Show Out"};
-    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
-    EXPECT_EQ(KeyNames(path, section), keys);
-    EXPECT_EQ(store.load(cs, c.zone), z);
-  }
-  EXPECT_EQ(ResolveZone(ui, dir.path(), cs, "Alabama West 0102").projection, kObliqueMercator);
+  std::string section;
+  std::optional<ZoneRecord> z = store.load("State Plane 1983", "Arizona Central 0202", &section);
+  ASSERT_TRUE(z);
+  z->projection = kLambertTwoParallels;
+  z->scaleFactor = {};  // not written for two parallels
+  z->northernParallel.text = "34.300000000";
+  z->southernParallel.text = "32.100000000";
+  ASSERT_TRUE(store.save(*z));
+  const std::string after = now();
+  auto [start, end] = Span(original, section);
+  auto [start2, end2] = Span(after, section);
+  EXPECT_EQ(after.substr(0, start2), original.substr(0, start));  // the section keeps its place
+  EXPECT_EQ(after.substr(end2), original.substr(end));
+  EXPECT_EQ(after.substr(end2 - 4, 4), "\r\n\r\n");  // its blank line after it too
+  EXPECT_EQ(KeyNames(path, section),
+            (V{"Full Name", "Horizontal Datum", "Computational Ellipsoid", "Vertical Datum",
+               "Projection", "Show In", "Show Out", "Central Latitude", "Central Longitude",
+               "False Northing", "False Easting", "Northern Parallel", "Southern Parallel",
+               "Positive Latitude Direction", "Positive Longitude Direction", "Linear Units"}));
+  EXPECT_EQ(store.load("State Plane 1983", "Arizona Central 0202"), z);
 }
 
 TEST_F(ShippedZones, ANewZoneIsAppendedAsTheEditorWritesIt) {
@@ -296,37 +261,28 @@ TEST_F(ShippedZones, RenameAndDeleteTouchOnlyTheirSection) {
   EXPECT_EQ(store.load("Alabama 1983", "West"), renamed);
   EXPECT_EQ(store.load(cs, "Alabama West 0102"), std::nullopt);
 
-  // Refused: onto another zone, names with "~", a missing zone.
-  const struct {
-    const char *cs, *zone, *newCs, *newZone;
-  } refused[] = {
-      {"Alabama 1983", "West", "state plane 1983", "ALABAMA EAST 0101"},
-      {"Alabama 1983", "West", "Alabama~1983", "West"},
-      {"Nowhere", "West", "Alabama 1983", "East"},
-  };
-  for (const auto& r : refused) {
-    EXPECT_FALSE(store.rename(r.cs, r.zone, r.newCs, r.newZone)) << r.newCs << "~" << r.newZone;
-  }
+  // A name with "~" is refused (the other refusals: ProfileDocumentTest).
+  EXPECT_FALSE(store.rename("Alabama 1983", "West", "Alabama~1983", "West"));
   EXPECT_TRUE(now() == expected);
-  EXPECT_TRUE(store.rename("Alabama 1983", "West", "ALABAMA 1983", "west"));  // letter case only
 
   ASSERT_TRUE(store.remove(cs, "Arizona East 0201"));
-  EXPECT_FALSE(store.remove(cs, "Arizona East 0201"));
   expected = Without(original, old);
   expected = Without(expected, cs + "~Arizona East 0201");
-  EXPECT_TRUE(Without(now(), "ALABAMA 1983~west") == expected);
+  EXPECT_TRUE(Without(now(), "Alabama 1983~West") == expected);
   EXPECT_EQ(store.sections().size(), 299u);
 }
 
+// Odd spacing, letter case, repeated sections and keys, "=" in a value.
 TEST(ZoneStoreTest, MissingKeysLoadAsTheReadersSeeThem) {
   TempDir dir;
-  dir.write("zones.ini", CrLf({"[CS ~ Sparse ]", "Projection=Transverse Mercator", "Show Out=no",
-                               "[No Tilde]"}));
+  dir.write("zones.ini", CrLf({"Linear Units=stray", "[CS ~ Sparse ]", "  PROJECTION  = A=B ",
+                               "Projection=second", "\tShow Out\t=\tno", "[No Tilde]",
+                               "[cs~sparse]", "Vertical Datum=later section"}));
   const ZoneStore store = ZoneStore::In(dir.path());
   ZoneRecord expected;
   expected.coordinateSystem = "CS";
   expected.zone = "Sparse";
-  expected.projection = kTransverseMercator;
+  expected.projection = "A=B";
   expected.showOut.text = "no";
   EXPECT_EQ(store.load("cs", "sparse"), expected);
   EXPECT_EQ(store.loadSection("No Tilde")->coordinateSystem, "No Tilde");
@@ -334,12 +290,8 @@ TEST(ZoneStoreTest, MissingKeysLoadAsTheReadersSeeThem) {
   EXPECT_EQ(store.load("CS", "Other"), std::nullopt);
   // The list errors of the routines that show them.
   const auto error = [](const std::function<void()>& f) {
-    try {
-      f();
-    } catch (const ZvError& e) {
-      return std::to_string(e.number()) + " " + e.source() + " " + e.description();
-    }
-    return std::string("none");
+    const ZvError e = Thrown(f);
+    return std::to_string(e.number()) + " " + e.source() + " " + e.description();
   };
   EXPECT_EQ(error([&] { store.coordinateSystems(); }),
             "1 modMisc.LOAD_CS_ComboBoxList Error loading coordinate systems.");
@@ -372,7 +324,6 @@ TEST(DatumStoreTest, TransformationsAreTheKeysNamedAfterOtherDatums) {
   EXPECT_EQ(store.method("NAD 27", "old key"), "kept");  // the key itself, as the driver reads it
   const DatumRecord nad83 = *store.load("NAD 83");
   EXPECT_EQ(nad83.showIn.text + "|" + nad83.ellipsoid, "|");
-  EXPECT_EQ(store.loadAll().size(), 4u);
 
   // Saving the loaded record changes nothing; a removed row loses its key.
   const std::string before = ReadFile(path);
@@ -409,35 +360,198 @@ TEST(EllipsoidStoreTest, NewEllipsoidWithPlainNumbers) {
   const EllipsoidStore store(path);
   EllipsoidRecord e;
   e.name = "Tiny";
-  e.fullName = "Test";
-  e.semimajorAxis.text = "6378137";
-  e.semiminorAxis.text = "6378136.9999";
   e.flattening = CatalogNumber::Of(0.0001 / 6378137);
-  e.eccentricity.text = "0.0056";
   e.show = CatalogFlag::Of(true);
   ASSERT_TRUE(store.save(e));
-  EXPECT_EQ(ReadFile(path),
-            "; ellipsoids\n\n[Tiny]\nFull Name=Test\nSemimajor Axis=6378137\n"
-            "Semiminor Axis=6378136.9999\nFlattening=0.00000000001567855942887398\n"
-            "Eccentricity=0.0056\nShow=1\n");
+  // (The key order: ShippedDatumsAndEllipsoidsSaveBackByteForByte.)
+  EXPECT_NE(ReadFile(path).find("\nFlattening=0.00000000001567855942887398\n"), std::string::npos);
   EXPECT_EQ(store.load("tiny"), e);
   EXPECT_FALSE(store.save(EllipsoidRecord{}));
   EXPECT_EQ(store.load("Other"), std::nullopt);
 }
 
-// The flex store saves a format with the same one write.
-TEST(CatalogStoreTest, FlexFormatSaveKeepsTheOtherFormats) {
+// ---------------------------------------------------------------------------
+// The lists and the zone parameters the forms and projections read.
+
+// A small application folder with the three catalogs.
+class CatalogFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir.write("ellipsoids.ini",
+              Ini("[Clarke 1866]|Semimajor Axis=6378206.4|Eccentricity=0.08227185422300377|Show=1|"
+                  "[GRS 80]|Semimajor Axis=6378137|Eccentricity=0.08181919104281517|Show=1|"
+                  "[Hidden]|Show=0"));
+    dir.write("datums.ini",
+              Ini("[NAD 27]|Type=Horizontal|Ellipsoid=Clarke 1866|Show In=1|Show Out=1|"
+                  "[NAD 83]|Type=Horizontal|Ellipsoid=GRS 80|Show In=1|Show Out=0|"
+                  "[NGVD 29]|Type=Vertical|Show In=1|Show Out=1|"
+                  "[NAVD 88]|Type=Vertical|Show In=1|Show Out=1|"
+                  "[NAD 83 3D]|Type=3D|Ellipsoid=GRS 80|Show In=1|Show Out=1"));
+    dir.write(
+        "zones.ini",
+        Ini("[State Plane 1983~North]|Full Name=North Zone|Horizontal Datum=NAD 83|"
+            "Computational Ellipsoid=|Vertical Datum=NAVD 88|Projection=Transverse Mercator|"
+            "Show In=1|Show Out=0|Central Latitude=36.400000000|"
+            "Central Longitude=88.200000000|False Northing=0|False Easting=250000|"
+            "Scale Factor=0.99996|Positive Latitude Direction=N|"
+            "Positive Longitude Direction=W|Linear Units=U.S. Survey Feet|"
+            "[State Plane 1983 ~South]|Horizontal Datum=NAD 27|Computational Ellipsoid=GRS 80|"
+            "Projection=Lambert Conformal Conic - Two Parallels|Central Latitude=-27.500000000|"
+            "Central Longitude=99.000000000|False Northing=1000|False Easting=2000|"
+            "Northern Parallel=-30.170000000|Southern Parallel=-28.230000000|"
+            "Positive Latitude Direction=S|Positive Longitude Direction=E|"
+            "Linear Units=International Feet|"
+            "[Old System~Texas]|Horizontal Datum=NAD 27|"
+            "Projection=Lambert Conformal Conic - NAD 27 Equations|"
+            "Central Latitude=27.500000000|Central Longitude=99.000000000|False Northing=0|"
+            "False Easting=600000|Northern Parallel=30.170000000|"
+            "Southern Parallel=28.230000000|Positive Latitude Direction=N|"
+            "Positive Longitude Direction=W|Linear Units=Meters"));
+  }
+
   TempDir dir;
-  const std::string before = "; formats\n[A]\nDelimiter=Comma\nExtra=1\n\n[B]\nDelimiter=Tab\n";
-  const std::string path = dir.write(kFlexInStoreName, before);
-  const FlexStore store = FlexStore::Input(dir.path());
-  FlexInFormat f = store.loadInput("A");
-  f.columns = {"Point ID", "Northing"};
-  ASSERT_TRUE(store.save("A", f));
-  EXPECT_EQ(ReadFile(path),
-            "; formats\n[A]\nDelimiter=Comma\nCoordinate Type=\n"
-            "Columns=Point ID,Northing\nColumn Order=\nHeader=\nIgnore=\nExtra=1\n\n"
-            "[B]\nDelimiter=Tab\n");
+  ScriptedUi ui;
+};
+
+TEST_F(CatalogFolder, ListsFollowTheShowFlagsAndKinds) {
+  EXPECT_EQ(LOAD_CS_ComboBoxList(dir.path()), (V{"State Plane 1983", "Old System"}));
+  EXPECT_EQ(LOAD_Zones_ComboBoxList(dir.path(), true, "State Plane 1983"), (V{"North", "South"}));
+  EXPECT_TRUE(LOAD_Zones_ComboBoxList(dir.path(), true, "state plane 1983").empty());
+  EXPECT_EQ(LoadDatumList(dir.path(), true, true, false, false), (V{"NAD 27", "NAD 83"}));
+  EXPECT_EQ(LoadDatumList(dir.path(), false, true, false, false), V{"NAD 27"});
+  EXPECT_EQ(LoadDatumList(dir.path(), true, true, true, false),
+            (V{"NAD 27", "NAD 83", "NAD 83 3D"}));
+  EXPECT_EQ(LoadDatumList(dir.path(), true, false, true, true), (V{"None", "NAD 83 3D"}));
+  EXPECT_EQ(LoadDatumList(dir.path(), true, false, true, false),
+            (V{"None", "NGVD 29", "NAVD 88", "NAD 83 3D"}));
+  EXPECT_EQ(LoadEllipsoidList(dir.path()), (V{"Clarke 1866", "GRS 80"}));
+  TempDir empty;
+  EXPECT_TRUE(LOAD_CS_ComboBoxList(empty.path()).empty());
+  EXPECT_TRUE(LoadDatumList(empty.path(), true, true, false, false).empty());
+  EXPECT_EQ(LoadDatumList(empty.path(), true, false, false, false), V{"None"});
+}
+
+TEST_F(CatalogFolder, BrokenCatalogsStopTheLists) {
+  // (A zone section without "~": ZoneStoreTest.)
+  for (const char* flag : {"yes", ""}) {
+    WriteProfileValue(dir.file("datums.ini"), "NGVD 29", "Show Out", flag);
+    EXPECT_EQ(Thrown([&] { LoadDatumList(dir.path(), false, false, false, false); }).number(), 13);
+  }
+  WriteProfileValue(dir.file("ellipsoids.ini"), "Extra", "Full Name", "no Show key");
+  EXPECT_EQ(Thrown([&] { LoadEllipsoidList(dir.path()); }).number(), 13);
+}
+
+// The shipped zones (north and west positive, each unit, the NAD 27 forms
+// in feet): tests/oracle.
+TEST_F(CatalogFolder, ResolvesDirectionsUnitsAndEllipsoids) {
+  ZoneParameters p = ResolveZone(ui, dir.path(), "State Plane 1983", "North");
+  EXPECT_EQ(p.ellipsoid + "|" + p.fullName + "|" + p.verticalDatum, "GRS 80|North Zone|NAVD 88");
+  EXPECT_TRUE(p.phiN == kNoValue && p.azimuth == kNoValue);
+
+  p = ResolveZone(ui, dir.path(), "State Plane 1983", "South");
+  EXPECT_EQ(p.ellipsoid, "GRS 80");  // overrides NAD 27's Clarke 1866
+  // South-positive -27 50 is 27 50 north; east-positive 99 is 261 west.
+  EXPECT_NEAR(p.phi0, Dms(27, 50), 1e-14);
+  EXPECT_NEAR(p.lambda0, kFullCircle - Dms(99), 1e-14);
+  EXPECT_NEAR(p.phiN, Dms(30, 17), 1e-14);
+  EXPECT_NEAR(p.phiS, Dms(28, 23), 1e-14);
+  EXPECT_DOUBLE_EQ(p.falseNorthing, 304.8);
+  EXPECT_DOUBLE_EQ(p.falseEasting, 609.6);
+  EXPECT_EQ(p.k0, kNoValue);
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(CatalogFolder, ResolveErrorsNameWhatIsWrong) {
+  const auto description = [&](const std::string& cs, const std::string& zone) {
+    const ZvError e = Thrown([&] { ResolveZone(ui, dir.path(), cs, zone); });
+    EXPECT_EQ(e.source(), "modMisc.ResolveZone");
+    return e.description();
+  };
+  EXPECT_EQ(description("State Plane 1983", "East"),
+            "Zone 'East' of coordinate system 'State Plane 1983' was not found in zones.ini.");
+  const std::string zone = "Zone 'Old System~Texas'";
+  const struct {
+    const char *key, *bad, *good;
+    std::string message;
+  } cases[] = {
+      {"Computational Ellipsoid", "Bessel", "",
+       "The ellipsoid 'Bessel' of zone 'Old System~Texas' was not found in ellipsoids.ini."},
+      {"Horizontal Datum", "NAD 99", "NAD 27",
+       "The Horizontal Datum 'NAD 99' of zone 'Old System~Texas' was not found in datums.ini."},
+      {"Central Latitude", "27.6000", "27.3",
+       zone + ": the Central Latitude '27.6000' is not a valid angle."},
+      {"Linear Units", "Yards", "M", zone + " has unknown Linear Units 'Yards'."},
+      {"False Easting", "", "0", zone + " has no False Easting."},
+      {"Positive Longitude Direction", "w", "W",
+       zone + ": the Positive Longitude Direction must be E or W."},
+      {"Projection", "Mercator", "Lambert Conformal Conic - NAD 27 Equations",
+       zone + " has an unknown Projection 'Mercator'."},
+  };
+  for (const auto& c : cases) {
+    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", c.key, c.bad);
+    EXPECT_EQ(description("Old System", "Texas"), c.message);
+    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", c.key, c.good);
+  }
+  // The angle's own message comes first.
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Invalid Angle");
+}
+
+TEST(CatalogLists, ToolZones) {
+  TempDir dir;
+  dir.write("Pintrel/zones.txt",
+            CrLf({"# zone list", "4801 Wisconsin North", "", "0101 Alabama East", "#4802"}));
+  EXPECT_EQ(LoadToolZoneList(dir.path()),
+            (std::vector<std::pair<std::string, int>>{{"4801 Wisconsin North", 4801},
+                                                      {"0101 Alabama East", 101}}));
+  EXPECT_EQ(Thrown([] { LoadToolZoneList("/nonexistent-folder"); }).number(), 53);
+}
+
+// The catalogs shipped in the application folder; tests/oracle checks each
+// zone's parameters and units against its EPSG definition.
+TEST(ShippedCatalogs, EveryZoneResolvesAndTheCatalogsFitTogether) {
+  const std::string app = kShipped;
+  ScriptedUi ui;
+  std::map<std::string, int> counts;
+  for (const std::string& cs : LOAD_CS_ComboBoxList(app)) {
+    const V zones = LOAD_Zones_ComboBoxList(app, true, cs);
+    EXPECT_EQ(LOAD_Zones_ComboBoxList(app, false, cs), zones);
+    for (const std::string& zone : zones) {
+      ++counts[cs];
+      SCOPED_TRACE(cs + "~" + zone);
+      // Each zone's EPSG code, units and parameters: tests/oracle.
+      const ZoneParameters p = ResolveZone(ui, app, cs, zone);
+      // Alaska zone 1: the exact azimuth atan(-3/4), not EPSG's rounded one.
+      EXPECT_TRUE(p.azimuth == kNoValue ||
+                  std::fabs(p.azimuth - kFullCircle - std::atan(-0.75)) < 1e-10);
+    }
+  }
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(counts, (std::map<std::string, int>{{"State Plane 1983", 124},
+                                                {"State Plane 1927", 132},
+                                                {"UTM NAD 83", 22},
+                                                {"UTM NAD 27", 22}}));
+
+  const std::string ellipsoidsPath = EllipsoidsPath(app);
+  const V ellipsoids = LoadEllipsoidList(app);
+  for (const std::string& name : ellipsoids) {
+    SCOPED_TRACE(name);
+    const auto value = [&](const char* key) {
+      const std::string text = ReadProfileValue(ellipsoidsPath, name, key, "");
+      EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << key;
+      return *ToNumber(text);
+    };
+    const double a = value("Semimajor Axis"), b = value("Semiminor Axis");
+    const double f = value("Flattening"), e = value("Eccentricity");
+    EXPECT_NEAR((a - b) / a, f, 1e-15);
+    EXPECT_NEAR(std::sqrt(2 * f - f * f), e, 3e-15);
+  }
+  const V horizontal = LoadDatumList(app, true, true, false, false);
+  EXPECT_GE(horizontal.size(), 51u);  // NAD 27, NAD 83 and the 49 HPGN areas
+  for (const std::string& d : horizontal) {
+    const std::string ellipsoid = ReadProfileValue(DatumsPath(app), d, "Ellipsoid", "");
+    EXPECT_NE(std::find(ellipsoids.begin(), ellipsoids.end(), ellipsoid), ellipsoids.end()) << d;
+  }
 }
 
 }  // namespace

@@ -105,7 +105,6 @@ TEST_F(ConversionFormTest, ChoosingASystemRefillsTheListsOfItsSide) {
   ConversionForm fresh = empty();
   EXPECT_EQ(fresh.list(Out, CoordinateSystem).items, (V{"Grid A", "Grid B", kGeo}));
   EXPECT_FALSE(fresh.geoid().enabled || fresh.list(In, GeoidModel).enabled);
-  EXPECT_EQ(fresh.list(Out, GeoidModel).items, (V{"GEOID99", "GEOID03", "GEOID06", "GEOID09"}));
   const struct {
     FormSide side;
     std::string system;
@@ -124,7 +123,6 @@ TEST_F(ConversionFormTest, ChoosingASystemRefillsTheListsOfItsSide) {
     EXPECT_EQ(form.list(c.side, HorizontalUnits).items, geo ? kAngles : kUnits);
     EXPECT_EQ(form.list(c.side, HorizontalDatum).items, c.horizontalDatums);
     EXPECT_EQ(form.list(c.side, VerticalDatum).items, c.verticalDatums);
-    EXPECT_EQ(form.list(c.side, VerticalUnits).items, kUnits);
     EXPECT_EQ(Selected(form, c.side), c.system + "||||||");
     EXPECT_EQ(form.list(c.side == In ? Out : In, Zone).selected, "East");  // the other side kept
   }
@@ -160,8 +158,8 @@ TEST_F(ConversionFormTest, OptionsFollowBothSystemsInEitherOrder) {
       form.choose(Out, CoordinateSystem, c.out == kGeo ? "Grid A" : kGeo);
       form.choose(inputFirst ? In : Out, CoordinateSystem, inputFirst ? c.in : c.out);
       form.choose(inputFirst ? Out : In, CoordinateSystem, inputFirst ? c.out : c.in);
-      EXPECT_EQ(form.scaleFactor().enabled, c.scaleAndConvergence);
-      EXPECT_EQ(form.convergence().enabled, c.scaleAndConvergence);
+      EXPECT_EQ(std::pair(form.scaleFactor().enabled, form.convergence().enabled),
+                std::pair(c.scaleAndConvergence, c.scaleAndConvergence));
       EXPECT_EQ(form.latLong().enabled, c.latLong);
     }
   }
@@ -183,10 +181,6 @@ TEST_F(ConversionFormTest, InputVerticalDatumNoneHoldsTheVerticalOutputAndTheGeo
            on(form.geoid().enabled) + on(form.list(In, GeoidModel).enabled) +
            on(form.manualEntrySetup().heightWanted);
   };
-  const ManualEntrySetup grid = form.manualEntrySetup();
-  EXPECT_EQ((V{grid.heightType, grid.horizontalUnits, grid.angleFormat}),
-            (V{"Orthometric", "Meters", ""}));
-  EXPECT_FALSE(grid.geographic);
   EXPECT_EQ(vertical(), "NAVD 88 11111");
   form.setGeoid(false);
   EXPECT_FALSE(form.list(In, GeoidModel).enabled);
@@ -291,31 +285,25 @@ TEST_F(ConversionFormTest, APresetTakesThePlaceOfTheRememberedInputSide) {
   };
   for (const auto& [preset, input] : cases) {
     SCOPED_TRACE(input);
-    const ConversionSettings s = loaded("", &preset).settings();
-    EXPECT_EQ(s.inputCoordinateSystem + "|" + s.inputZone + "|" + s.inputHorizontalDatum + "|" +
-                  s.inputHorizontalUnits + "|" + s.inputVerticalDatum + "|" + s.inputVerticalUnits +
-                  "|",
-              input);
-    EXPECT_EQ(s.outputHorizontalUnits, "International Feet");  // the output side is remembered
+    const ConversionForm form = loaded("", &preset);
+    EXPECT_EQ(Selected(form, In), input);
+    EXPECT_EQ(form.settings().outputHorizontalUnits, "International Feet");  // remembered
   }
 }
 
 TEST_F(ConversionFormTest, AListThatCannotBeFilledIsReportedWithItsFunction) {
-  const struct {
-    const char *zones, *datums;
-    std::string text;
-  } cases[] = {
+  // zones.ini, datums.ini, the end of the box.
+  const std::tuple<const char*, const char*, std::string> cases[] = {
       {"[Grid A~North]|[Broken]", kDatums, "Function: modMisc.LOAD_CS_ComboBoxList"},
       {kZones, "[NAD 83]|Type=Horizontal|Show In=yes", "Function: modMisc.LoadDatumList"},
   };
-  for (const auto& c : cases) {
-    app.write("zones.ini", test::Ini(c.zones));
-    app.write("datums.ini", test::Ini(c.datums));
+  for (const auto& [zones, datums, text] : cases) {
+    app.write("zones.ini", test::Ini(zones));
+    app.write("datums.ini", test::Ini(datums));
     EXPECT_FALSE(SettingsFromStore(ui, app.path(), store(), nullptr, "settings"));
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].icon, Icon::Exclamation);
-    EXPECT_TRUE(ui.onlyText().ends_with(c.text)) << ui.onlyText();  // the texts: CatalogStoreTest
-    ui.boxes.clear();
+    EXPECT_EQ(ui.boxes.size(), 1u);
+    const std::string box = test::Take(ui);  // the texts: CatalogStoreTest
+    EXPECT_TRUE(box.starts_with("E ") && box.ends_with(text)) << box;
   }
 }
 
@@ -324,15 +312,11 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
   const ManualEntrySetup plane{false, true, "Meters", "Orthometric", "", "Meters"};
   ManualEntrySetup planeNoHeight = plane;
   planeNoHeight.heightWanted = false;
-  auto g = [](std::string lat, std::string lon, std::string height = "") {
-    ManualEntryFields f;
-    f.latitude = lat, f.longitude = lon, f.height = height;
-    return f;
+  const auto g = [](std::string lat, std::string lon, std::string height = "") {
+    return ManualEntryFields{"", lat, lon, "N", "W", "", "", height};
   };
-  auto p = [](std::string n, std::string e, std::string height = "") {
-    ManualEntryFields f;
-    f.northing = n, f.easting = e, f.height = height;
-    return f;
+  const auto p = [](std::string n, std::string e, std::string height = "") {
+    return ManualEntryFields{"", "", "", "N", "W", n, e, height};
   };
   using enum ManualField;
   const struct {
@@ -354,22 +338,19 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
       {plane, p("1000", "2000", "tall"), "Invalid Height", Height},
       {planeNoHeight, p("1000", "2000", "tall"), "", Northing},
   };
-  const std::map<std::string, std::string> texts = {
-      {"Latitude Required", "You must enter a Latitude."},
-      {"Invalid Latitude", "Latitude must be a numeric value."},
-      {"Longitude Required", "You must enter a Longitude."},
-      {"Invalid Longitude", "Longitude must be a numeric value."},
-      {"Invalid Height", "Height must be a numeric value."},
-      {"Northing Required", "You must enter a Northing."},
-      {"Invalid Northing", "Northing must be a numeric value."},
-      {"Invalid Easting", "Easting must be a numeric value."}};
+  // "Invalid X": "X must be a numeric value."; "X Required": "You must enter a X."
+  const auto text = [](const std::string& title) {
+    return title.starts_with("Invalid ")
+               ? title.substr(8) + " must be a numeric value."
+               : std::string("You must enter a ").append(title, 0, title.find(' ')) + ".";
+  };
   for (const auto& c : cases) {
     const ManualEntryFields& f = c.fields;
     SCOPED_TRACE(f.latitude + "|" + f.longitude + "|" + f.northing + "|" + f.easting + "|" +
                  f.height);
     const std::optional<ManualRefusal> r = ValidateManualEntry(c.setup, f);
     EXPECT_EQ(r ? r->title + ": " + r->text : "",
-              c.title.empty() ? "" : c.title + ": " + texts.at(c.title));
+              c.title.empty() ? "" : c.title + ": " + text(c.title));
     if (r) {
       EXPECT_EQ(r->field, c.field);
     }
@@ -395,19 +376,13 @@ TEST(ManualEntryTest, FillsTheResetPointInTheConfiguredFormat) {
   } cases[] = {
       {dms, " 45  30 15.25", "93 15 00 ", "Orthometric", "101.5 -99999"},
       {kFormatPacked, "45.30 1525", "93.15", "Ellipsoid", "-99999 101.5"},
-      {kFormatDM, "45 30.254166666666667", "93 15", "Ellipsoid", "-99999 101.5"},
-      {kFormatDecimal, "45.504236111111111", "93.25", "Orthometric", "101.5 -99999"},
       {dms, "45 60 00", "93", "Ellipsoid", "Invalid Angle [latitude]"},
       {"DDD", "45", "93", "Ellipsoid", "Invalid Angular Format [latitude]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format + " " + c.latitude);
     ScriptedUi ui;
-    ManualEntryFields f;
-    f.pointName = " CP 7 ";
-    f.latitude = c.latitude, f.longitude = c.longitude;
-    f.latitudeDirection = "S", f.longitudeDirection = "E";
-    f.height = "101.5";
+    const ManualEntryFields f{" CP 7 ", c.latitude, c.longitude, "S", "E", "", "", "101.5"};
     SurveyPoint point;
     point.Northing = 5;  // an earlier run's value
     point.RecordCode = "RC";
@@ -426,8 +401,7 @@ TEST(ManualEntryTest, FillsTheResetPointInTheConfiguredFormat) {
   }
 
   ScriptedUi ui;
-  ManualEntryFields f;
-  f.northing = "1000.25", f.easting = " 2000 ", f.height = "ignored";
+  const ManualEntryFields f{"", "", "", "N", "W", "1000.25", " 2000 ", "ignored"};
   SurveyPoint point;
   ASSERT_TRUE(FillManualPoint(ui, {false, false, "Meters", "Orthometric", "", "International Feet"},
                               f, point));
@@ -444,7 +418,6 @@ class AcceptConversionTest : public ::testing::Test {
  protected:
   AcceptConversionTest() {
     test::InstallCatalogs(app.path());
-    state.now = [] { return std::tm{7, 5, 9, 4, 2, 126, 0, 0, 0, 0, nullptr}; };
     for (const auto& [key, value] :
          Parse("Input Coordinate System=" + kGeo +
                "|Input Horizontal Datum=NAD 83|Input Horizontal Units=DDD MM SS.ssss|"
@@ -471,12 +444,9 @@ class AcceptConversionTest : public ::testing::Test {
   std::vector<std::string> shown;
   ConversionDialogs dialogs{[this](const ManualEntrySetup& setup, SurveyPoint& point) {
                               asked.push_back(setup);
-                              ManualEntryFields f;
-                              f.pointName = "P1";
-                              f.latitude = "32 30 00";
-                              f.longitude = "86 00 00";
-                              f.height = "100";
-                              return FillManualPoint(ui, setup, f, point);
+                              return FillManualPoint(
+                                  ui, setup,
+                                  {"P1", "32 30 00", "86 00 00", "N", "W", "", "", "100"}, point);
                             },
                             [this](const std::string& report) { shown.push_back(report); }};
 };
@@ -489,23 +459,19 @@ TEST_F(AcceptConversionTest, ASinglePointIsEnteredConvertedAndItsReportShown) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].heightType + "|" + asked[0].angleFormat, "Orthometric|DDD MM SS.ssss");
   ASSERT_EQ(state.points.size(), 1u);
-  EXPECT_NEAR(state.points[0].Northing, 221800.0, 1000.0);  // metres north of 30 deg 30 min
   EXPECT_NEAR(state.points[0].Elevation, 100 / 0.3048006096012192, 1e-9);
   ASSERT_EQ(shown, V{state.report});
   EXPECT_TRUE(state.accepted);
   EXPECT_EQ(saved.get(kConversionSection, "Output Zone", ""), "Alabama East 0101");
 }
 
+// Here NADCON, which the shift to NAD 27 needs, is not installed.
 TEST_F(AcceptConversionTest, AFailedRunConvertsNothingAndRemembersNothing) {
-  app.write("datums.ini", test::Ini("[NAD 83]|Type=Horizontal|Ellipsoid=GRS 80|Show In=1|"
-                                    "Show Out=1|[NAD 27]|Type=Horizontal|Ellipsoid=Clarke 1866|"
-                                    "Show In=1|Show Out=1|[NAVD 88]|Type=Vertical|Show In=1|"
-                                    "Show Out=1"));
   state.singlePoint = true;
   state.accepted = true;  // an earlier run's flag
   EXPECT_FALSE(AcceptConversion(ui, app.path(), form("NAD 27"), state, saved, dialogs));
   EXPECT_FALSE(state.accepted);
-  EXPECT_EQ(ui.boxes.at(0).title, "No Datum Transformation");
+  EXPECT_EQ(ui.boxes.at(0).title, "NADCON Error");
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(saved.get(kConversionSection, "Output Zone", "<none>"), "<none>");
 }

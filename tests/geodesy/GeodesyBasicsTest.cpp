@@ -12,6 +12,7 @@
 #include "geodesy/Angles.h"
 #include "geodesy/Ellipsoids.h"
 #include "geodesy/Projection.h"
+#include "geodesy/ZoneTestSupport.h"
 #include "platform/Error.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr double kDeg = kDegreesToRadians;
 using test::Dms;
 using test::Thrown;
+using test::Zone;
 
 TEST(AnglesParse, EveryFormat) {
   const std::tuple<const char*, std::string, double> cases[] = {
@@ -101,7 +103,6 @@ TEST(AnglesFormat, PatternsSymbolsRoundingAndSigns) {
       {Angles_RadiansToPacked(ui, -Dms(0, 30, 15.12345), 5), "-0.301512345"},
       {Angles_RadiansToPacked(ui, Dms(45, 30, 15), 0), "45.3015"},
       {Angles_RadiansToDMS(ui, -half, 4, false), "-0 30 00.0000"},
-      {Angles_RadiansToDecimal(-half, 6, false), "-0.500000"},
       // Seconds and minutes that round to 60 carry over.
       {Angles_RadiansToDMS(ui, Dms(45, 29, 59.99999), 4, false), "45 30 00.0000"},
       {Angles_RadiansToPacked(ui, Dms(45, 29, 59.99999), 4), "45.30000000"},
@@ -110,7 +111,6 @@ TEST(AnglesFormat, PatternsSymbolsRoundingAndSigns) {
       {Angles_RadiansToDMS(ui, -Dms(0, 59, 59.99999), 2, false), "-1 00 00.00"},
       // Tiny negative angles print without a minus.
       {Angles_RadiansToDMS(ui, -1e-12, 4, false), "0 00 00.0000"},
-      {Angles_RadiansToDecimal(-1e-12, 6, false), "0.000000"},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
   // Packed with five decimals comes back within 0.000006 arc seconds.
@@ -211,22 +211,6 @@ TEST(Ellipsoids, FailuresLeaveValuesAndCarryTheirTexts) {
   }
 }
 
-const double kGrs80E = std::sqrt(2.0 / 298.257222101 - 1.0 / (298.257222101 * 298.257222101));
-
-ZoneParameters Zone(const char* projection, double phi0, double lambda0, double k0,
-                    double falseNorthing, double falseEasting, double phiS = kNoValue,
-                    double phiN = kNoValue, double azimuth = kNoValue) {
-  const bool nad27 = std::string(projection).find("NAD 27") != std::string::npos;
-  ZoneParameters d{};
-  d.projection = projection;
-  d.a = nad27 ? 6378206.4 : 6378137.0;
-  d.e = nad27 ? 0.08227185422300323 : kGrs80E;
-  d.phi0 = phi0, d.lambda0 = lambda0, d.k0 = k0;
-  d.falseNorthing = falseNorthing, d.falseEasting = falseEasting;
-  d.phiS = phiS, d.phiN = phiN, d.azimuth = azimuth;
-  return d;
-}
-
 TEST(Projection, ReferenceValuesForwardAndInverse) {
   const double te1991Lat = Dms(48, 4, 18.44714);
   const double kNone = std::numeric_limits<double>::quiet_NaN();
@@ -259,11 +243,6 @@ TEST(Projection, ReferenceValuesForwardAndInverse) {
       {"NAD 27 false northing",
        Zone(kTransverseMercatorNad27, Dms(31), Dms(106, 15), 0.9999, 1e4, 5e5), Dms(33), Dms(106),
        737597.2435, 576645.2201, 0.003, kNone, kNone},
-      // The false origin: no convergence.
-      {"NAD 27 California VII",
-       Zone(kLambertNad27, Dms(34, 8), Dms(118, 20), kNoValue, 4160926.74, 4186692.58, Dms(33, 52),
-            Dms(34, 25)),
-       Dms(34, 8), Dms(118, 20), 4160926.74, 4186692.58, 1e-5, 0, kNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

@@ -28,12 +28,7 @@
 namespace zv {
 namespace {
 
-using test::Child;
-using test::Click;
-using test::ReadFile;
-using test::Select;
-using test::Take;
-using test::Text;
+using namespace test;
 
 // Types as the user does (replacing the text), optionally leaving the field.
 void Type(const QWidget* w, const char* name, const QString& text, bool leave = false) {
@@ -50,30 +45,9 @@ class CatalogEditorsDialogTest : public ::testing::Test {
  protected:
   CatalogEditorsDialogTest() {
     app.copy(ZV_APP_DIR, {"zones.ini", "datums.ini", "ellipsoids.ini"});
-    zones = ReadFile(app.file("zones.ini"));
   }
-
-  // Adds the zone "Test Zone" to State Plane 1983 in an open zone editor.
-  static void AddZone(QWidget* w) {
-    Select(w, "cmbZonesCS", "State Plane 1983");
-    Click(w, "cmdZonesNew");
-    Type(w, "txtZonesShortName", "Test Zone");
-    Select(w, "cmbZonesHDatum", "NAD 83");
-    Select(w, "cmbZonesProjection", "Transverse Mercator");
-    EXPECT_TRUE(Child<QGroupBox>(w, "fraZonesParameters1")->isVisibleTo(w));
-    EXPECT_FALSE(Child<QGroupBox>(w, "fraZonesParameters2")->isVisibleTo(w));
-    Type(w, "txtZonesCentralLat1", "30.3");
-    Type(w, "txtZonesCentralLong1", "85.5");
-    Type(w, "txtZonesFalseNorthing1", "0");
-    Type(w, "txtZonesFalseEasting1", "200000");
-    Type(w, "txtZonesScaleFactor1", "1:25000", true);
-    EXPECT_EQ(Text(w, "txtZonesScaleFactor1"), "0.99996");
-    Click(w, "cmdZonesOK");
-  }
-
   test::TempDir app;
   ScriptedUi ui;
-  std::string zones;
 };
 
 TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) {
@@ -89,7 +63,22 @@ TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) 
     QWidget* w = QApplication::activeModalWidget();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->objectName(), "frmZones");
-    AddZone(w);
+    // A zone added to State Plane 1983.
+    Select(w, "cmbZonesCS", "State Plane 1983");
+    Click(w, "cmdZonesNew");
+    Type(w, "txtZonesShortName", "Test Zone");
+    Select(w, "cmbZonesHDatum", "NAD 83");
+    Select(w, "cmbZonesProjection", "Transverse Mercator");
+    EXPECT_TRUE(Child<QGroupBox>(w, "fraZonesParameters1")->isVisibleTo(w));
+    EXPECT_FALSE(Child<QGroupBox>(w, "fraZonesParameters2")->isVisibleTo(w));
+    for (const auto& [box, text] : {std::pair{"txtZonesCentralLat1", "30.3"},
+                                    {"txtZonesCentralLong1", "85.5"},
+                                    {"txtZonesFalseNorthing1", "0"},
+                                    {"txtZonesFalseEasting1", "200000"}})
+      Type(w, box, text);
+    Type(w, "txtZonesScaleFactor1", "1:25000", true);
+    EXPECT_EQ(Text(w, "txtZonesScaleFactor1"), "0.99996");
+    Click(w, "cmdZonesOK");
     edited = true;
     if (w->isVisible()) w->close();
   });
@@ -98,11 +87,10 @@ TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) 
   ASSERT_TRUE(edited);
   EXPECT_EQ(ui.boxes.at(0).title, "Edit Parameters?");  // its text: CoordDialogsTest
   const std::string written = ReadFile(app.file("zones.ini"));
+  const std::string zones = ReadFile(std::string(ZV_APP_DIR) + "/zones.ini");
   EXPECT_EQ(written.substr(0, zones.size()), zones);
+  // The record's lines: CatalogsTest.
   EXPECT_NE(written.find("[State Plane 1983~Test Zone]\r\n"), std::string::npos);
-  EXPECT_NE(written.find("Central Latitude=30.300000000\r\nCentral Longitude=85.500000000\r\n"
-                         "False Northing=0\r\nFalse Easting=200000\r\nScale Factor=0.99996\r\n"),
-            std::string::npos);
   auto* zoneOut = Child<QComboBox>(&d, "cmbConvertFZoneOut");
   EXPECT_GE(zoneOut->findText("Test Zone"), 0);
   EXPECT_EQ(zoneOut->currentText(), "Alabama East 0101");

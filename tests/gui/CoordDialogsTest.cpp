@@ -1,6 +1,6 @@
 // The coordinate conversion dialogs over their logic (tested on its own):
-// controls and focus, Edit Parameters, the manual entry, dialogs asked for by
-// a worker, and the printout. The whole flow from the window is driven by
+// controls and focus, Edit Parameters, the manual entry and the printout. The
+// whole flow from the window, with the dialogs a worker asks for, is driven by
 // tests/scenarios/coordinate-conversion.sh.
 
 #include <gtest/gtest.h>
@@ -8,16 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QThread>
-#include <memory>
 
-#include "app/dialogs/QtEngineDialogs.h"
 #include "coordui/CoordinateConversionDialog.h"
 #include "coordui/CoordinateResultsDialog.h"
 #include "coordui/ManualEntryDialog.h"
@@ -33,11 +29,7 @@ using namespace test;
 
 class CoordDialogsTest : public ::testing::Test {
  protected:
-  CoordDialogsTest() {
-    app.copy(ZV_APP_DIR, {"zones.ini", "datums.ini", "ellipsoids.ini"});
-    store.save(kConversionSection, "Output Coordinate System", "State Plane 1983");
-    store.save(kConversionSection, "Output Zone", "Alabama East 0101");
-  }
+  CoordDialogsTest() { app.copy(ZV_APP_DIR, {"zones.ini", "datums.ini", "ellipsoids.ini"}); }
 
   test::TempDir app;
   ScriptedUi ui;
@@ -46,8 +38,7 @@ class CoordDialogsTest : public ::testing::Test {
 };
 
 TEST_F(CoordDialogsTest, ConversionDialogBindsTheFormAndFocusesTheRefusedList) {
-  MemorySettings empty;
-  CoordinateConversionDialog d(ui, app.path(), state, empty, ConversionDialogs{});
+  CoordinateConversionDialog d(ui, app.path(), state, store, ConversionDialogs{});
   d.load();
   auto* geoid = Child<QCheckBox>(&d, "chkConvertFGeoid");
   EXPECT_EQ(Items(Child<QComboBox>(&d, "cmbConvertFCSIn")).last(), "Geographic Coordinates");
@@ -66,10 +57,10 @@ TEST_F(CoordDialogsTest, ConversionDialogBindsTheFormAndFocusesTheRefusedList) {
   EXPECT_FALSE(Child<QComboBox>(&d, "cmbConvertFVDatumOut")->isEnabled());
 
   Click(&d, "cmdConvertFOK");
-  EXPECT_EQ(Boxes(ui), "E Horizontal Datum Requied: You must specify the input Horizonal Datum.");
+  EXPECT_EQ(Take(ui).substr(0, 27), "E Horizontal Datum Requied:");  // text: ConversionFormTest
   EXPECT_EQ(d.focusWidget(), Child<QComboBox>(&d, "cmbConvertFHDatumIn"));
   EXPECT_EQ(d.result(), QDialog::Rejected);
-  EXPECT_EQ(empty.get(kConversionSection, "Input Coordinate System", "<none>"), "<none>");
+  EXPECT_EQ(store.get(kConversionSection, "Input Coordinate System", "<none>"), "<none>");
 }
 
 TEST_F(CoordDialogsTest, EditParametersAsksFirstAndNamesTheMissingEditor) {
@@ -96,32 +87,22 @@ TEST_F(CoordDialogsTest, EditParametersAsksFirstAndNamesTheMissingEditor) {
     EXPECT_EQ(ui.boxes.at(0).buttons, Buttons::OkCancel);
     EXPECT_EQ(Take(ui), question + c.note);
   }
-  // With an editor the lists are filled afresh, the choices kept.
-  std::vector<CatalogKind> opened;
-  d.setCatalogEditor([&](CatalogKind kind) { opened.push_back(kind); });
-  ui.answers = {Answer::Ok};
-  Click(&d, "cmdConvertFEdit");
-  EXPECT_EQ(opened, std::vector<CatalogKind>{CatalogKind::Zones});
-  EXPECT_EQ(Take(ui), question);
-  EXPECT_EQ(Child<QComboBox>(&d, "cmbConvertFZoneOut")->currentText(), "Alabama East 0101");
+  // With an editor the lists are filled afresh: CatalogEditorsDialogTest.
 }
 
-// The checks themselves: ManualEntryTest.
+// The checks themselves: ManualEntryTest; a point accepted:
+// tests/scenarios/coordinate-conversion.sh.
 TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
   const ManualEntrySetup geo{true, true, "Meters", "Ellipsoid", "DDD MM SS.ssss", ""};
   const ManualEntrySetup plane{false, true, "Meters", "Orthometric", "", "Meters"};
   const struct {
     const ManualEntrySetup& setup;
     std::string typed;  // "field=text|..."
-    std::string box;    // empty: accepted
-    const char* focus;  // the field the box sends the user back to
+    std::string box;    // the title of the refusal
+    const char* focus;  // the field it sends the user back to
   } cases[] = {
       {geo, "txtManualLatitude=45 30 00|txtManualLongitude=93 61 00", "Invalid Angle",
        "txtManualLongitude"},
-      {geo,
-       "txtManualGeoName=CP1|txtManualLatitude=45 30 00|txtManualLongitude=93 00 00|"
-       "txtManualGeoHeight=10",
-       "", nullptr},
       {plane, "txtManualEasting=2000", "Northing Required", "txtManualNorthing"},
   };
   for (const auto& c : cases) {
@@ -135,41 +116,10 @@ TEST_F(CoordDialogsTest, ManualEntryChecksEachFieldAndPutsTheFocusBack) {
               "NW");
     Fill(&d, c.typed);
     Click(&d, "cmdManualOK");
-    EXPECT_EQ(ui.boxes.empty() ? "" : ui.boxes[0].title, c.box);  // the texts: ManualEntryTest
-    ui.boxes.clear();
-    EXPECT_EQ(d.result(), c.box.empty() ? QDialog::Accepted : QDialog::Rejected);
-    if (c.focus) {
-      EXPECT_EQ(d.focusWidget(), Child<QWidget>(&d, c.focus));
-    }
+    EXPECT_EQ(Take(ui).substr(2, c.box.size()), c.box);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_EQ(d.focusWidget(), Child<QWidget>(&d, c.focus));
   }
-}
-
-// A routine that runs on a worker thread gets its dialogs from the GUI thread.
-TEST_F(CoordDialogsTest, AWorkersDialogsAreShownByTheGuiThread) {
-  QtEngineDialogs dialogs(ui);
-  std::vector<QThread*> shownOn;
-  OnModal("frmManualCoordEntry", [&](QWidget* w) {
-    shownOn.push_back(w->thread());
-    Fill(w, "txtManualNorthing=1000|txtManualEasting=2000");
-    Click(w, "cmdManualOK");
-  });
-  OnModal("frmCoordinateResults", [&](QWidget* w) {
-    shownOn.push_back(w->thread());
-    Click(w, "cmdCoordResultsOK");
-  });
-  SurveyPoint point;
-  bool entered = false;
-  std::unique_ptr<QThread> worker(QThread::create([&] {
-    entered = dialogs.enterPoint(ManualEntrySetup{}, point);
-    dialogs.showReport("Report");
-  }));
-  QEventLoop loop;
-  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-  worker->start();
-  loop.exec();
-  EXPECT_TRUE(entered);
-  EXPECT_EQ(point.Easting, 2000);
-  EXPECT_EQ(shownOn, (std::vector<QThread*>{qApp->thread(), qApp->thread()}));
 }
 
 TEST_F(CoordDialogsTest, ResultsKeepTheReportsColumnsOnScreenAndOnPaper) {

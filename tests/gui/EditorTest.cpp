@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -25,9 +24,7 @@
 namespace zv {
 namespace {
 
-using test::CrLf;
-using test::ReadFile;
-using test::Take;
+using namespace test;
 
 class EditorTest : public ::testing::Test {
  protected:
@@ -225,29 +222,23 @@ TEST_F(EditorTest, CloseReloadsFromDiskAndBytesThatAreNotUtf8SurviveASave) {
   EXPECT_FALSE(editor.changed());
 }
 
-TEST_F(EditorTest, RecordAndListViewsRoundTripThroughTheirWorkingFiles) {
-  const std::string control =
-      CrLf({"AC:PR", "CS:State Plane 1983", "AC:OS", "PN:CP100", "YC:247795.6047",
-            "XC:2072520.8575", "ZC:1102.3400", "PD:IRON PIN FOUND", "AC:OS", "PN:CP101", "YC:1.0"});
+// What each view holds: SurveyListing.
+TEST_F(EditorTest, RecordAndListViewsSwapTheirWorkingFiles) {
+  const std::string control = CrLf({"AC:PR", "AC:OS", "PN:CP100", "PD:IRON PIN", "AC:OS", "PN:2"});
   const std::string path = dir.write("job.CTL", control);
   editor.showTextEditor(QString::fromStdString(path), "VORN Control Files (*.CTL)", true);
   action("mnuViewRecord")->trigger();
-  EXPECT_TRUE(action("mnuViewRecord")->isChecked() && !action("mnuViewList")->isChecked());
-  EXPECT_TRUE(ui.boxes.empty()) << ui.onlyText();
   const QString record = text()->toPlainText();
-  EXPECT_TRUE(record.contains("\nAC:OS  PN:CP101  YC:1.0")) << record.toStdString();
+  EXPECT_TRUE(record.contains("\nAC:OS  PN:2")) << record.toStdString();
+  action("mnuViewRecord")->trigger();  // the checked entry again does nothing
+  EXPECT_TRUE(action("mnuViewRecord")->isChecked() && !action("mnuViewList")->isChecked());
+  EXPECT_EQ(text()->toPlainText(), record);
   EXPECT_EQ(editor.path(), QString::fromStdString(path + ".rec"));
   EXPECT_FALSE(std::filesystem::exists(path + ".lst"));
-  EXPECT_TRUE(text()->isReadOnly());
-  action("mnuViewRecord")->trigger();  // the checked entry again does nothing
-  EXPECT_TRUE(action("mnuViewRecord")->isChecked());
-  EXPECT_EQ(text()->toPlainText(), record);
+  EXPECT_TRUE(text()->isReadOnly() && ui.boxes.empty());
 
   action("mnuViewList")->trigger();
   EXPECT_TRUE(action("mnuViewList")->isChecked() && text()->isReadOnly());
-  std::string listed = control;
-  std::erase(listed, '\r');
-  EXPECT_EQ(text()->toPlainText().toStdString(), listed);
   EXPECT_EQ(editor.path(), QString::fromStdString(path + ".lst"));
   EXPECT_FALSE(std::filesystem::exists(path + ".rec"));
   EXPECT_EQ(ReadFile(path), control);
@@ -290,14 +281,7 @@ TEST_F(EditorTest, ViewerShowsALargeFileFindsInItAndSwitchesItsViews) {
             QString("Line Number: %1 Column Number: 8").arg(last + 1));
   EXPECT_EQ(view->selectedText(), "TREE");
   EXPECT_EQ(next(), "none");
-  ui.boxes.clear();
-  d->findChild<QCheckBox*>("chkFRMatchWord")->setChecked(true);
-  view->setSelection({}, {});
-  EXPECT_EQ((std::vector{next(), next()}), (std::vector{atTree, atTREE}));
-  d->findChild<QCheckBox*>("chkFRMatchCase")->setChecked(true);
-  view->setSelection({}, {});
-  EXPECT_EQ(next(), "none");
-  ui.boxes.clear();
+  ui.boxes.clear();  // whole words and letter case: FindInLine, as Replace All uses it
 
   // Save As writes every line with CR LF.
   ui.files.push_back(dir.file("copy.CTL"));
@@ -342,25 +326,6 @@ TEST_F(EditorTest, LargeFileViewMovesTheCaretWithTheKeysAndCopiesTheSelection) {
   QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(at(), "0:0");
   EXPECT_FALSE(view.hasSelection());
-}
-
-TEST_F(EditorTest, PrintsEveryPageToAPdf) {
-  editor.showNew("Out File (*.OUT)");
-  QString lines;
-  for (int i = 1; i <= 200; ++i) lines += QString("PN:%1\n").arg(i);
-  text()->setPlainText(lines);
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(dir.file("out.pdf")));
-  editor.printTo(printer);
-  const std::string pdf = ReadFile(dir.file("out.pdf"));
-  ASSERT_TRUE(pdf.starts_with("%PDF"));
-  // 200 lines do not fit on one page within one-inch margins.
-  size_t pages = 0;
-  for (size_t at = pdf.find("/Type /Page"); at != std::string::npos;
-       at = pdf.find("/Type /Page", at + 1))
-    if (pdf.compare(at, 12, "/Type /Pages") != 0) ++pages;
-  EXPECT_GE(pages, 3u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The FlexIn and FlexOut dialogs over their logic (tested on its own): the
-// named controls, a stored format read, the grid's keys, the header box and
-// the dialog opened through the engine seam. The window's run through the
-// dialog: tests/scenarios/user-format.sh.
+// named controls, a stored format shown, the grid's keys, the header box and
+// the dialog opened through the engine seam. A file read through the dialog
+// from the window: tests/scenarios/user-format.sh.
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,15 @@ class FlexDialogsTest : public ::testing::Test {
   FlexDialogsTest() {
     app.copy(ZV_APP_DIR,
              {"zones.ini", "datums.ini", "ellipsoids.ini", "flexin.ini", "flexout.ini"});
-    csv = app.write("points.csv", "1,100.5,200.25,10,CP\r\n2,101,201,11,IP\r\n");
   }
   test::TempDir app;
   ScriptedUi ui;
   MemorySettings settings;
   WorkArea work;
-  std::string csv;
 };
 
-TEST_F(FlexDialogsTest, FlexInReadsWithAStoredFormatAndTheChosenReference) {
-  FlexInDialog d(ui, app.path(), work, settings, csv);
+TEST_F(FlexDialogsTest, FlexInShowsAStoredFormatAndFocusesTheRefusedList) {
+  FlexInDialog d(ui, app.path(), work, settings, app.file("points.csv"));
   EXPECT_FALSE(Child<QWidget>(&d, "fraFlexInColumns")->isEnabled());
 
   Select(&d, "cmbFlexInFormats", "PNEZD Comma");
@@ -60,12 +58,7 @@ TEST_F(FlexDialogsTest, FlexInReadsWithAStoredFormatAndTheChosenReference) {
   Click(&d, "cmdFlexInOK");
   EXPECT_EQ(Take(ui), "E Specify Coordinate System: You must specify a Coordiante System.");
   EXPECT_EQ(QApplication::focusWidget(), Child<QComboBox>(&d, "cmbFlexInCS"));
-
-  Select(&d, "cmbFlexInCS", "State Plane 1983");
-  Select(&d, "cmbFlexInZone", "Wisconsin South 4803");
-  Click(&d, "cmdFlexInOK");  // what is read and remembered: FlexFormTest, user-format.sh
-  EXPECT_TRUE(d.succeeded()) << test::Boxes(ui);
-  EXPECT_EQ(work.InputPoints.size(), 2u);
+  EXPECT_TRUE(work.InputPoints.empty());
 }
 
 TEST_F(FlexDialogsTest, FlexOutGridKeysAndHeaderBox) {

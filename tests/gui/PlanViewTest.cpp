@@ -32,17 +32,6 @@ SurveyPoint Grid(const std::string& name, double east, double north) {
   return p;
 }
 
-SurveyPoint Geo(const std::string& name, double latDeg, const char* latHemi, double lonDeg,
-                const char* lonHemi) {
-  SurveyPoint p;
-  p.PointName = name;
-  p.Latitude = latDeg * std::numbers::pi / 180;
-  p.Longitude = lonDeg * std::numbers::pi / 180;
-  p.LatitudeHemisphere = latHemi;
-  p.LongitudeHemisphere = lonHemi;
-  return p;
-}
-
 SurveyChain ListedChain(const std::string& lines) {
   SurveyChain c;
   c.PointListLines = lines;
@@ -84,10 +73,13 @@ TEST(PlanModelTest, KeepsDrawablePointsAndChainsThroughThem) {
   EXPECT_EQ(first, (std::vector<std::uint32_t>{4, 3, 0}));
   EXPECT_EQ(g.chains()[1].points.size(), 2u);
 
-  // Geographic: x is the east longitude and y the north latitude, in degrees;
-  // points without latitude are left out.
+  // Geographic: x is the east longitude and y the north latitude, in degrees
+  // (so west is on the left); points without latitude are left out.
   std::vector<SurveyPoint> geo = grid;
-  geo.push_back(Geo("W350", 10, "S", 350, "W"));
+  SurveyPoint& w350 = geo.emplace_back(Grid("W350", kNoValue, kNoValue));
+  w350.Latitude = 10 * std::numbers::pi / 180;
+  w350.Longitude = 350 * std::numbers::pi / 180;
+  w350.LatitudeHemisphere = "S";
   const PlanModel m = PlanModel::Build(Header(kGeographicCoordinates), geo, {});
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NEAR(m.x(0), 10, 1e-9);
@@ -143,9 +135,6 @@ class PlanViewTest : public ::testing::Test {
     view.setView(cx, cy, scale);
     return view.toImage(200, 100);
   }
-  std::string Write(const std::string& name, const std::vector<std::string>& lines) {
-    return dir.write(name, CrLf(lines));
-  }
   static std::vector<QWidget*> PlanWindows() {
     std::vector<QWidget*> out;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -188,15 +177,6 @@ TEST_F(PlanViewTest, PointsChainAndLabelsLandOnTheExpectedPixels) {
   EXPECT_GT(inked(view.toImage(200, 100)), 0);
 }
 
-TEST_F(PlanViewTest, GeographicFilesHaveWestOnTheLeft) {
-  const QImage image =
-      Draw(PlanModel::Build(Header(kGeographicCoordinates),
-                            {Geo("W", 45, "N", 90, "W"), Geo("E", 45, "N", 89, "W")}, {}),
-           -89.5, 45, 100);
-  EXPECT_EQ(image.pixel(50, 50), kPoint);   // 90 W
-  EXPECT_EQ(image.pixel(150, 50), kPoint);  // 89 W
-}
-
 TEST_F(PlanViewTest, ManyPointsInViewAreDrawnAsAMask) {
   std::vector<SurveyPoint> points;  // 120 x 120 points one unit apart
   for (int i = 0; i < 120 * 120; ++i) points.push_back(Grid("P", i % 120, i / 120));
@@ -216,16 +196,15 @@ TEST_F(PlanViewTest, ManyPointsInViewAreDrawnAsAMask) {
 }
 
 TEST_F(PlanViewTest, OpenShowsOnlyFilesWithAPlan) {
-  const std::string out = Write("job.OUT", {"AC:PR"});
-  ui.boxes.clear();
+  const std::string out = dir.write("job.OUT", "AC:PR\r\n");
   EXPECT_EQ(OpenPlanView(ui, out), nullptr);
   EXPECT_EQ(ui.onlyText(), "There is no plan view of the file '" + out + "'.");
 
   // The editor's View menu opens the plan of its file.
-  const std::string path = Write("job.CTL", {"AC:PR", "AC:OS", "PN:1", "YC:1", "XC:2"});
+  const std::string path = dir.write("job.CTL", CrLf({"AC:PR", "AC:OS", "PN:1", "YC:1", "XC:2"}));
   TextEditorWindow editor(ui);
   editor.showTextEditor(QString::fromStdString(path), "VORN Control Files (*.CTL)", true);
-  ui.boxes.clear();
+  ui.boxes.clear();  // the refusal above
   editor.findChild<QAction*>("mnuViewPlan")->trigger();
   const std::vector<QWidget*> windows = PlanWindows();
   ASSERT_EQ(windows.size(), 1u);
@@ -234,10 +213,10 @@ TEST_F(PlanViewTest, OpenShowsOnlyFilesWithAPlan) {
 }
 
 TEST_F(PlanViewTest, ClickShowsThePointsRecordAndExportsWriteFiles) {
-  const std::string path =
-      Write("site.PAC", {"AC:PR", "UL:M", "AC:PD", "PN:CP1", "YY:100.0", "XX:200.0", "AC:PD",
-                         "PN:CP2", "YY:140.0", "XX:260.0", "FE:BM", "BG:BEGIN CHAIN LIST", "AC:CH",
-                         "PL:CP1,CP2", "EG:END CHAIN LIST"});
+  const std::string path = dir.write(
+      "site.PAC", CrLf({"AC:PR", "UL:M", "AC:PD", "PN:CP1", "YY:100.0", "XX:200.0", "AC:PD",
+                        "PN:CP2", "YY:140.0", "XX:260.0", "FE:BM", "BG:BEGIN CHAIN LIST", "AC:CH",
+                        "PL:CP1,CP2", "EG:END CHAIN LIST"}));
   auto* window = qobject_cast<PlanWindow*>(OpenPlanView(ui, path));
   ASSERT_NE(window, nullptr);
   PlanView* plan = window->view();

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <chrono>
@@ -77,64 +76,49 @@ TEST(QtUiTest, BoxesAskedForByAWorkerAreShownByTheGuiThread) {
                       .arg(QMessageBox::Ok));
 }
 
-// A long run keeps the event loop turning and shows that it is working.
-TEST(QtUiTest, LongWorkKeepsTheWindowsAliveAndShowsProgress) {
-  int ticks = 0;
-  bool progressShown = false;
-  QTimer ticker;
-  QObject::connect(&ticker, &QTimer::timeout, [&] {
+// A long run keeps the event loop turning and shows a determinate bar that
+// follows it; Cancel stops the run at its next step. A question asked during
+// a run, in front of the busy window: tests/scenarios/translate-errors.sh.
+TEST(QtUiTest, LongWorkShowsItsProgressAndCancelStopsItAtTheNextStep) {
+  int ticks = 0, seenValue = -1, seenMaximum = -1;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
     ++ticks;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) progressShown = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* busy = qobject_cast<BusyProgress*>(w);
+      if (!busy || !busy->isVisible() || busy->value() < 100) continue;
+      seenValue = busy->value();
+      seenMaximum = busy->maximum();
+      for (auto* button : busy->findChildren<QAbstractButton*>())
+        if (button->text() == "Cancel") button->click();
+    }
   });
-  ticker.start(25);
+  watch.start(20);
+  int steps = 0;
   QThread* worker = nullptr;
-  EXPECT_FALSE(RunInBackground(nullptr, "Translating...", [&] {
-    worker = QThread::currentThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    return false;
-  }));
+  QtUi ui;
+  EXPECT_THROW(RunInBackground(nullptr, "Translating...",
+                               [&] {
+                                 worker = QThread::currentThread();
+                                 for (; steps < 100000; ++steps) {
+                                   ui.progress()->step(RunStage::Reading, steps, 1000);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                                 }
+                                 return true;
+                               }),
+               RunCancelled);
   EXPECT_NE(worker, qApp->thread());
   EXPECT_GT(ticks, 10);
-  EXPECT_TRUE(progressShown);
+  EXPECT_EQ(seenMaximum, 1000);
+  EXPECT_GE(seenValue, 100);
+  EXPECT_LT(steps, 100000);
+  // Outside a background run the UI has no window to report to.
+  EXPECT_NO_THROW(ui.progress()->step(RunStage::Writing, 1, 2));
 
   // An error raised by the work reaches the caller on the GUI thread.
   EXPECT_THROW(RunInBackground(nullptr, "Translating...",
                                []() -> bool { throw std::runtime_error("disk full"); }),
                std::runtime_error);
-}
-
-// A question asked in the first moments of a run stays in front: the busy
-// window neither covers it nor blocks it, and comes back after the answer.
-TEST(QtUiTest, BusyWindowStepsAsideForAQuestion) {
-  QtUi ui(OpenTextEditor);
-  auto busyShown = [] {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<BusyProgress*>(w) && w->isVisible()) return true;
-    return false;
-  };
-  bool coveredWhileAsking = false, shownAfterwards = false;
-  int polls = 0;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box) {
-      coveredWhileAsking = coveredWhileAsking || busyShown();
-      if (++polls == 40) box->button(QMessageBox::Yes)->click();  // after 800 ms
-    } else if (polls >= 40) {
-      shownAfterwards = shownAfterwards || busyShown();
-    }
-  });
-  poll.start(20);
-  Answer answer = Answer::No;
-  RunInBackground(nullptr, "Translating...", [&] {
-    answer = ui.message("Overwrite it?", Icon::Question, Buttons::YesNo, "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    return true;
-  });
-  EXPECT_EQ(answer, Answer::Yes);
-  EXPECT_FALSE(coveredWhileAsking);
-  EXPECT_TRUE(shownAfterwards);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Cross-check of the projection forms against PROJ: for each zone, a grid of
+// Cross-check against PROJ. The projection forms: for each zone, a grid of
 // points over its area of use, forward and inverse, convergence and scale
 // factor. The reference is PROJ on a +proj string built from the very same
 // parameters. When the zone names an EPSG code, that reference is compared
 // with PROJ's EPSG definition too, which checks the catalog's parameters.
+// And the localization tool's factors.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 
 #include "EpsgZone.h"
 #include "geodesy/Projection.h"
+#include "geodesy/ZoneTestSupport.h"
+#include "pintrel/Localizer.h"
 #include "platform/Profile.h"
 #include "platform/ScriptedUi.h"
 
@@ -58,19 +61,6 @@ std::string Fixed(double v) {
   return buffer;
 }
 
-double EastDegrees(double westRadians) {
-  double d = -westRadians / kDeg;
-  while (d > 180.0) d -= 360.0;
-  while (d <= -180.0) d += 360.0;
-  return d;
-}
-
-double WestRadians(double eastDegrees) {
-  double w = -eastDegrees * kDeg;
-  while (w < 0.0) w += 2.0 * 3.14159265358979323846;
-  return w;
-}
-
 // The +proj string of the zone, in metres, with the same parameters.
 std::string ProjString(const ZoneParameters& d, bool usSurveyFeet) {
   const double toMeters = usSurveyFeet ? kUsFootMeters : 1.0;
@@ -78,7 +68,8 @@ std::string ProjString(const ZoneParameters& d, bool usSurveyFeet) {
                            " +y_0=" + Fixed(d.falseNorthing * toMeters) + " +a=" + Fixed(d.a) +
                            " +es=" + Fixed(d.e * d.e) + " +units=m";
   const std::string origin = " +lat_0=" + Fixed(d.phi0 / kDeg);
-  const std::string lon0 = Fixed(EastDegrees(d.lambda0)), k0 = " +k_0=" + Fixed(d.k0);
+  const std::string lon0 = Fixed(std::remainder(-d.lambda0, 2 * M_PI) / kDeg),
+                    k0 = " +k_0=" + Fixed(d.k0);
   const std::string p = d.projection;
   if (p == kTransverseMercator || p == kTransverseMercatorNad27)
     return "+proj=tmerc" + origin + " +lon_0=" + lon0 + k0 + tail;
@@ -151,7 +142,7 @@ void Check(std::map<std::string, Worst>& forms, const OracleZone& z) {
     const double latDeg = south + (north - south) * (i / 8) / 7;
     double lonDeg = west + (east - west) * (i % 8) / 7;
     if (lonDeg > 180.0) lonDeg -= 360.0;
-    const double phi = latDeg * kDeg, lambda = WestRadians(lonDeg);
+    const double phi = latDeg * kDeg, lambda = std::fmod(2 * M_PI - lonDeg * kDeg, 2 * M_PI);
     const PJ_COORD in = proj_coord(lonDeg * kDeg, phi, 0, 0);
     const PJ_XY r = proj_trans(ref, PJ_FWD, in).xy;
     const PJ_FACTORS f = proj_factors(ref, in);
@@ -197,16 +188,13 @@ void ExpectGoals(const std::map<std::string, Worst>& forms) {
 
 // No shipped zone uses the one-parallel cone: a made-up zone 6 degrees tall.
 TEST(ProjectionOracle, OneParallelCone) {
-  OracleZone z{"One parallel 40 N", {}, 0, -104, 37, -96, 43};
-  ZoneParameters& d = z.definition;
-  d.projection = kLambertOneParallel;
-  d.a = 6378137.0;
-  d.e = std::sqrt(2.0 / 298.257222101 - 1.0 / (298.257222101 * 298.257222101));
-  d.phi0 = 40 * kDeg;
-  d.lambda0 = 100 * kDeg;
-  d.k0 = 0.9999;
-  d.falseNorthing = 100000;
-  d.falseEasting = 500000;
+  const OracleZone z{"One parallel 40 N",
+                     test::Zone(kLambertOneParallel, 40 * kDeg, 100 * kDeg, 0.9999, 100000, 500000),
+                     0,
+                     -104,
+                     37,
+                     -96,
+                     43};
   std::map<std::string, Worst> forms;
   Check(forms, z);
   ExpectGoals(forms);
@@ -231,6 +219,40 @@ TEST(ProjectionOracle, EveryShippedZone) {
     Check(forms, z);
   }
   ExpectGoals(forms);
+}
+
+// The localization tool's factors against PROJ's scale factor (proj_factors)
+// and the elevation factor R / (R + h), R = sqrt(M N), worked out here from
+// the meridian and prime vertical radii of GRS 80.
+TEST(LocalOracle, FactorsMatchProjAndTheElevationFormula) {
+  struct Case {
+    const char* zone;
+    int epsg;
+    double lat, lon, h;
+  };
+  const Case cases[] = {
+      {"Alabama East 0101", 26929, 32.5, -85.9, 180.0},        // Transverse Mercator
+      {"Wisconsin Central 4802", 2288, 44.51, -89.6, 302.99},  // Lambert, U.S. survey feet
+      {"Alaska Zone 1 5001", 26931, 57.0, -134.0, 1500.0},     // oblique Mercator
+  };
+  const double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2.0 - f);
+  for (const Case& c : cases) {
+    test::EpsgZone epsg(c.epsg);
+    ASSERT_TRUE(epsg.ok()) << c.zone;
+    const PJ_XY grid = epsg.forward(c.lat, c.lon);
+    const std::optional<local::PointFactors> got =
+        local::FactorsAt(ZV_SOURCE_DIR "/appdata", "State Plane 1983", c.zone, grid.y, grid.x, c.h);
+    ASSERT_TRUE(got.has_value()) << c.zone;
+    const double phi = c.lat * M_PI / 180.0;
+    EXPECT_NEAR(got->latitude, phi, 1e-9) << c.zone;
+    EXPECT_NEAR(got->gridScale, epsg.factors(c.lat, c.lon).meridional_scale, 1e-9) << c.zone;
+
+    const double w2 = 1.0 - e2 * std::sin(phi) * std::sin(phi);
+    const double m = a * (1.0 - e2) / std::pow(w2, 1.5), n = a / std::sqrt(w2);
+    const double r = std::sqrt(m * n);
+    EXPECT_NEAR(got->elevationFactor, r / (r + c.h), 1e-12) << c.zone;
+    EXPECT_DOUBLE_EQ(got->combined, got->gridScale * got->elevationFactor) << c.zone;
+  }
 }
 
 }  // namespace

@@ -98,10 +98,7 @@ TEST_F(ReprojectTest, PointsAndChainsKeepTheirChainsAndRefusedSettingsNameTheirK
   settings.replace(settings.find("Output Zone=Zone 16N"), 20, "Output Zone=");
   app.write("nozone.TRN", settings);
   EXPECT_EQ(run("PACREPROJ|samples/sample.pac|none.pac|nozone.TRN", err), 1);
-  EXPECT_NE(err.find("exclamation: Zone Required\nYou must specify the output Zone.\n"
-                     "Key \"Output Zone\" of section \"Coordinate Conversion\""),
-            std::string::npos)
-      << err;
+  EXPECT_NE(err.find("Key \"Output Zone\" of section"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(app.file("none.pac")));
 }
 

@@ -1,4 +1,5 @@
-// The platform layer: console boxes, numbers, profile files and text files.
+// The platform layer: console boxes, numbers, the compact text field,
+// profile files and text files.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/CompactText.h"
 #include "platform/ConsoleUi.h"
 #include "platform/Numbers.h"
 #include "platform/Profile.h"
@@ -73,20 +75,18 @@ TEST(ConsoleUiTest, InputBoxAndTextViewer) {
 TEST(NumbersTest, NumericTextAndFixedFormats) {
   for (const char* ok : {"0", "-1", "+2.5", " 12.3456 ", ".5", "5.", "1e3", "-2.5E-04", "\t7"})
     EXPECT_TRUE(IsNumeric(ok)) << ok;
-  for (const char* bad :
-       {"", " ", "-", ".", "1.2.3", "12a", "1e", "1,000", "--1", "0x10", "nan", "inf", "1 2"})
+  for (const char* bad : {"", " ", "-", ".", "1.2.3", "1..2", "12a", "1e", "1,000", "--1", "+-1",
+                          "0x10", "nan", "inf", "1 2"})
     EXPECT_FALSE(IsNumeric(bad)) << bad;
-  EXPECT_DOUBLE_EQ(*ToNumber(" -12.25 "), -12.25);
-  EXPECT_DOUBLE_EQ(*ToNumber("+3"), 3.0);
+  EXPECT_EQ(ToNumber("+.5"), 0.5);
+  EXPECT_EQ(ToNumber("1."), 1.0);
   EXPECT_FALSE(ToNumber("1e999").has_value());
   EXPECT_DOUBLE_EQ(*ToNumber("1e-999"), 0.0);
 
-  // Rounded, never a negative zero; plain decimals expand exponents.
+  // Never a negative zero (the rounding: FastFixedMatchesExactRoundingIncludingTies);
+  // padded and grouped with the sign in front; plain decimals expand exponents.
   const std::pair<std::string, std::string> cases[] = {
-      {FormatFixed(1234.56786, 4), "1234.5679"},
-      {FormatFixed(-0.25, 4), "-0.2500"},
       {FormatFixed(-0.00001, 4), "0.0000"},
-      {FormatFixed(-99999, 4), "-99999.0000"},
       {FormatPadded(5.25, 2, 4), "05.2500"},
       {FormatPadded(-5.25, 2, 1), "-05.2"},  // the sign stays in front
       {FormatGrouped(1234567.891, 2), "1,234,567.89"},
@@ -97,6 +97,27 @@ TEST(NumbersTest, NumericTextAndFixedFormats) {
       {FormatPlainDecimal(-0.0), "0"},
   };
   for (const auto& [got, expected] : cases) EXPECT_EQ(got, expected);
+}
+
+// The quick path for plain decimals gives the same double as a full
+// conversion, digit for digit, at every length it takes and beyond.
+TEST(NumbersTest, PlainDecimalsReadAsTheNearestDouble) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 200000; ++i) {
+    const int intDigits = static_cast<int>(random() % 10);
+    const int decimals = static_cast<int>(random() % 12);
+    std::string text = random() % 2 ? "-" : "";
+    for (int d = 0; d < intDigits; ++d) text.append(1, static_cast<char>('0' + random() % 10));
+    if (decimals > 0 || intDigits == 0) text.append(1, '.');
+    for (int d = 0; d < decimals || (intDigits == 0 && d == 0); ++d)
+      text.append(1, static_cast<char>('0' + random() % 10));
+    double expected = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expected);
+    const std::optional<double> read = ToNumber(" " + text + " ");
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(std::signbit(*read), std::signbit(expected)) << text;
+    ASSERT_EQ(*read, expected) << text;
+  }
 }
 
 // The fast fixed formatting must give the text of the exact decimal expansion.
@@ -128,6 +149,51 @@ TEST(NumbersTest, FastFixedMatchesExactRoundingIncludingTies) {
   EXPECT_EQ(FormatFixed(0.125, 2), exact(0.125, 2));
   EXPECT_EQ(FormatFixed(2.5, 0), exact(2.5, 0));
   EXPECT_EQ(FormatFixed(1e300, 2).size(), 304u);
+}
+
+// The eight-byte text field: values in place and in shared blocks.
+TEST(CompactTextTest, HoldsAnyBytesInPlaceAndInBlocks) {
+  static_assert(sizeof(CompactText) == 8);
+  for (const std::string& s :
+       {""s, "P"s, "1234567"s, "12345678"s, "a\0b\xff"s, "x\0"s + std::string(40, '\xe9')}) {
+    CompactText t = s;
+    EXPECT_EQ(t, s);
+    EXPECT_EQ(t.size(), s.size());
+    CompactText copy = t;
+    t = "other";
+    EXPECT_EQ(copy.str(), s);
+    EXPECT_EQ(std::string("<") + copy + ">", "<" + s + ">");
+    t = copy;
+    t = t.view().substr(s.empty() ? 0 : 1);  // from its own value
+    EXPECT_EQ(t, s.substr(s.empty() ? 0 : 1));
+  }
+}
+
+TEST(CompactTextTest, AppendingGrowsAcrossTheInlineLimitAndNeverChangesACopy) {
+  CompactText t;
+  std::string expected;
+  std::vector<std::pair<CompactText, std::string>> copies;
+  for (int i = 0; i < 40; ++i) {
+    std::string piece(static_cast<size_t>(i % 3), static_cast<char>('a' + i % 26));
+    t += piece;
+    expected += piece;
+    ASSERT_EQ(t, expected);
+    copies.emplace_back(t, expected);
+  }
+  for (const auto& [copy, value] : copies) EXPECT_EQ(copy, value);
+
+  CompactText self = "abcdefghij";
+  self.append(self.view());  // from its own, unshared block
+  EXPECT_EQ(self, "abcdefghijabcdefghij");
+  self.append(self.view().substr(0, 3), self.view().substr(17));
+  EXPECT_EQ(self, "abcdefghijabcdefghijabchij");
+
+  CompactText lines;
+  AppendLine(lines, "PD:ONE");
+  AppendLine(lines, "PD:TWO");
+  EXPECT_EQ(lines, "PD:ONE\r\nPD:TWO");
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
 }
 
 TEST(ProfileTest, NamesIgnoreLetterCaseValuesDoNot) {

@@ -4,12 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <sstream>
 #include <string>
 
@@ -49,28 +46,6 @@ inline void Fill(const QWidget* w, const std::string& fields) {
   for (std::string kv; std::getline(in, kv, '|');)
     Child<QLineEdit>(w, kv.substr(0, kv.find('=')))
         ->setText(QString::fromStdString(kv.substr(kv.find('=') + 1)));
-}
-
-// Runs `step` once the modal dialog named `name` is up; gives up (closing
-// every dialog) after a while so that a missing dialog fails the test.
-inline void OnModal(const QString& name, std::function<void(QWidget*)> step) {
-  auto* timer = new QTimer(qApp);
-  auto* waited = new int(0);
-  QObject::connect(timer, &QTimer::timeout, [=] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (++*waited > 1000) {
-      ADD_FAILURE() << "no dialog " << name.toStdString();
-      if (w) w->close();
-    } else if (!w || w->objectName() != name) {
-      return;
-    } else {
-      step(w);
-    }
-    timer->stop();
-    timer->deleteLater();
-    delete waited;
-  });
-  timer->start(10);
 }
 
 }  // namespace zv::test

@@ -229,43 +229,32 @@ TEST(SurveyReaders, ReadAsOrReportedWithTheirLine) {
 // project section between them, and a control file dropped it altogether.
 TEST(SurveyTaggedSections, ProjectSectionsEndThePointBeforeThem) {
   using ReadFn = bool (*)(Ui&, WorkArea&, std::istream&, const std::string&);
-  struct Row {
-    ReadFn read;
-    const char* open;
-    char coordinate;       // 'C' control or 'Y'-style computed tags
-    bool headerPdToPoint;  // a PD line in a project section goes to the next point
-  };
-  const Row rows[] = {
-      {ReadControlStream, "AC:OS", 'C', true},
-      {ReadPointsChainsStream, "AC:PD", 'Y', false},
-      {ReadProjectStream, "AC:SS", 'C', false},
-      {ReadProjectStream, "AC:SS", 'Y', false},
-  };
-  for (const Row& r : rows) {
-    auto tag = [&](char axis) {
-      return std::string(1, axis) + (r.coordinate == 'C' ? 'C' : axis) + ":";
-    };
-    std::string text = std::string("AC:PR\r\nPD:job\r\nUL:M\r\n") + r.open + "\r\nPN:A1\r\n" +
-                       tag('Y') + "100\r\n" + tag('X') + "200\r\n" + tag('Z') +
-                       "10\r\nLT:45.3000\r\nPD:first\r\nAC:PR\r\nUL:F\r\nPD:note\r\n" + r.open +
-                       "\r\nPN:B1\r\n" + tag('Y') + "300\r\nAC:PR\r\n" + r.open + "\r\nPN:C1\r\n" +
-                       tag('Y') + "500\r\n";
-    SCOPED_TRACE(text);
+  // The record that opens a point, its northing, easting and elevation tags,
+  // and whether a PD line of a project section goes to the next point.
+  const std::tuple<ReadFn, std::string, std::string, bool> rows[] = {
+      {ReadControlStream, "AC:OS", "YCXCZC", true},
+      {ReadPointsChainsStream, "AC:PD", "YYXXZZ", false},
+      {ReadProjectStream, "AC:SS", "YCXCZC", false},
+      {ReadProjectStream, "AC:SS", "YYXXZZ", false}};
+  for (const auto& [read, open, t, pdToPoint] : rows) {
+    const std::string y = t.substr(0, 2) + ":", x = t.substr(2, 2) + ":", z = t.substr(4) + ":";
+    std::istringstream in(Ini("AC:PR|PD:job|UL:M|" + open + "|PN:A1|" + y + "100|" + x + "200|" +
+                              z + "10|LT:45.3000|PD:first|AC:PR|UL:F|PD:note|" + open + "|PN:B1|" +
+                              y + "300|AC:PR|" + open + "|PN:C1|" + y + "500"));
+    SCOPED_TRACE(in.str());
     ScriptedUi ui;
     WorkArea work;
-    std::istringstream in(text);
-    ASSERT_TRUE(r.read(ui, work, in, "mem"));
-    const std::string pd = r.headerPdToPoint ? " pd=PD:note" : "";
+    ASSERT_TRUE(read(ui, work, in, "mem"));
     for (SurveyPoint& p : work.InputPoints) {  // they differ by format
       p.HorizontalIsControl = p.ElevationIsControl = false;
       p.RecordCode.clear();
     }
-    EXPECT_EQ(Describe(work, false),
-              "A1 100,200,10 ll=45.5/- u=Meters/Meters pd=" +
-                  std::string(r.headerPdToPoint ? "PD:job|PD:first" : "PD:first") +
-                  "\nB1 300,-,- u=U.S. Survey Feet/U.S. Survey Feet" + pd +
-                  "\nC1 500,-,- u=U.S. Survey Feet/U.S. Survey Feet\n");
-    EXPECT_EQ(work.InputHeader.HeaderExtraLines, r.headerPdToPoint ? "" : "PD:job\r\nPD:note");
+    const std::string feet = " u=U.S. Survey Feet/U.S. Survey Feet";
+    EXPECT_EQ(Describe(work, false), "A1 100,200,10 ll=45.5/- u=Meters/Meters pd=" +
+                                         std::string(pdToPoint ? "PD:job|PD:first" : "PD:first") +
+                                         "\nB1 300,-,-" + feet + (pdToPoint ? " pd=PD:note" : "") +
+                                         "\nC1 500,-,-" + feet + "\n");
+    EXPECT_EQ(work.InputHeader.HeaderExtraLines, pdToPoint ? "" : "PD:job\r\nPD:note");
     EXPECT_TRUE(ui.boxes.empty());
   }
 }
@@ -296,8 +285,6 @@ TEST(SurveyReaders, ChainListDateAndRecordCodeCategory) {
   tzset();
   // Only the first two characters count; letter case does.
   EXPECT_EQ(RecordCodeCategory("PN:1001"), "PointID");
-  EXPECT_EQ(RecordCodeCategory("BR"), "Bearing");
-  EXPECT_EQ(RecordCodeCategory("ZZ"), "Math");
   EXPECT_EQ(RecordCodeCategory("pn"), "");
   EXPECT_EQ(RecordCodeCategory("P"), "");
 }

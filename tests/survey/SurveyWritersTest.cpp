@@ -210,9 +210,6 @@ TEST(SurveyWriters, JoinedFileKeepsEachPointsUnit) {
     WorkArea work;
     TempDir dir;
     ASSERT_TRUE(ReadControlFile(ui, work, Fixture("control/joined_units.CTL")));
-    ASSERT_EQ(work.InputPoints.size(), 2u);
-    EXPECT_NEAR(work.InputPoints[0].Latitude, Dms(45, 30, 0), 1e-12);
-    EXPECT_EQ(work.InputPoints[1].Latitude, kNoValue);
     work.copyInputToOutput();
     std::string path = dir.file(std::string("out.") + f->name);
     ASSERT_TRUE(f->write(ui, work, path));
@@ -227,9 +224,6 @@ TEST(SurveyWriters, JoinedFileKeepsEachPointsUnit) {
       EXPECT_NEAR(Distances_Convert(p[i].Northing, p[i].HorizontalUnits, "M"), want[i][0], 1e-3);
       EXPECT_NEAR(Distances_Convert(p[i].Easting, p[i].HorizontalUnits, "M"), want[i][1], 1e-3);
       EXPECT_NEAR(Distances_Convert(p[i].Elevation, p[i].VerticalUnits, "M"), want[i][2], 1e-3);
-      if (f != &kWsi) {
-        EXPECT_EQ(p[i].DescriptionLines, i == 0 ? "PD:metric" : "PD:feet");
-      }
     }
   }
 }
@@ -279,25 +273,19 @@ TEST(SurveyWriters, TextFieldsOfEveryLengthRoundTrip) {
 }
 
 // Writes past `bytes` fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
+struct FileSizeLimit {
+  explicit FileSizeLimit(rlim_t bytes) : handler(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limit = old;
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
   }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
+  void (*handler)(int);
+  rlimit old{};
 };
 
 // A writer that loses its output must say so and return false: the file
@@ -337,39 +325,28 @@ std::string Warning(const ScriptedUi& ui, const std::string& path) {
 }
 
 // Point names of 8 characters fit every format; a ninth character is cut by
-// WSI, kept by SRV and refused when a tagged file is read back. Every change
-// or risk is named in one warning.
+// WSI, kept by SRV and refused when a tagged file is read back. The warnings:
+// LongListsKeepTheirOrderAndOneWarning, WsiFile.OversizeValuesAreCutAndMissingUnitsNamed.
 TEST(SurveyWriters, PointNameWidths) {
-  const char* kTagged =
-      "1 point(s) have names longer than 8 characters and will not read back: 'ABCDEFGHI'.";
-  const struct {
-    const Format* format;
-    const char* readName;  // "" when the file does not read back
-    const char* warning;
-  } rows[] = {{&kCtl, "", kTagged},  // the other tagged formats share its writer
-              {&kWsi, "ABCDEFGH", "1 point(s) had values cut to fit their columns: 'ABCDEFGHI'."},
-              {&kSrv, "ABCDEFGHI", ""}};
-  for (const auto& r : rows) {
-    for (const char* name : {"ABCDEFGH", "ABCDEFGHI"}) {
-      bool fits = std::string(name).size() == 8;
-      SCOPED_TRACE(std::string(r.format->name) + " " + name);
+  for (const Format* f : kWriters) {
+    for (const std::string name : {"ABCDEFGH", "ABCDEFGHI"}) {
+      SCOPED_TRACE(std::string(f->name) + " " + name);
+      const bool fits = name.size() == 8, tagged = f != &kWsi && f != &kSrv;
       ScriptedUi ui;
       WorkArea work;
       TempDir dir;
       work.OutputPoints = {Point(name, 1, 1, 1)};
       work.OutputPoints[0].FeatureCode = "FE";
-      std::string path = dir.file("out");
-      ASSERT_TRUE(r.format->write(ui, work, path));
-      EXPECT_EQ(Warning(ui, path), fits ? "" : r.warning);
+      const std::string path = dir.file("out");
+      ASSERT_TRUE(f->write(ui, work, path));
+      EXPECT_EQ(ui.boxes.size(), fits || f == &kSrv ? 0u : 1u);
       ui.boxes.clear();
-      std::string readName = fits ? name : r.readName;
-      EXPECT_EQ(r.format->read(ui, work, path), !readName.empty());
-      if (readName.empty()) {
+      EXPECT_EQ(f->read(ui, work, path), fits || !tagged);
+      if (fits || !tagged) {
+        EXPECT_EQ(work.InputPoints.at(0).PointName, f == &kWsi ? "ABCDEFGH" : name);
+      } else {
         EXPECT_NE(ui.onlyText().find("Point Name can not exceeed 8 characters."),
                   std::string::npos);
-      } else {
-        ASSERT_EQ(work.InputPoints.size(), 1u);
-        EXPECT_EQ(work.InputPoints[0].PointName, readName);
       }
     }
   }

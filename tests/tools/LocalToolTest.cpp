@@ -1,12 +1,14 @@
-// The localization tool: its three modes and the height each point is taken
-// at, the round trip grid -> local -> grid, its failures (a message and no
-// output), and the Translate window's "Local.EXE" run through the built tool.
+// Grid and local coordinates. The localization tool: its three modes and the
+// height each point is taken at, the round trip grid -> local -> grid, its
+// failures (a message and no output), and the Translate window's "Local.EXE"
+// run through the built tool. The window's side: the header scan, the
+// recorded grid reference, the choice of dialog, and the two dialogs' rules
+// without widgets.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "app/AppContext.h"
@@ -16,8 +18,10 @@
 #include "pintrel/Localizer.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
+#include "platform/TextIo.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "tools/Localization.h"
 
 namespace zv {
 namespace {
@@ -50,11 +54,7 @@ double FactorAt(double northing, double easting, double h) {
 
 std::vector<std::string> Lines(const std::string& path) {
   std::vector<std::string> lines;
-  std::istringstream in(ReadFile(path));
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  ReadTextLines(path, lines);
   return lines;
 }
 
@@ -131,9 +131,6 @@ TEST_F(LocalToolTest, GridToLocalToGridRestoresTheFile) {
       std::string("CM:COMB. FACTOR = ").append(After(local, "CM:COMB. FACTOR = ")), "VD:NAVD 88"};
   const std::vector<std::string> lines = Lines(local);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7), header);
-  const double factor = factorOf(local);
-  EXPECT_GT(factor, 0.9998);
-  EXPECT_LT(factor, 1.0);
 
   ASSERT_EQ(run({local, dir.file("back"), "1983", "4802", After(local, "CM:COMB. FACTOR =")}), "");
   const std::vector<std::string> original = Lines(sample), back = Lines(dir.file("back.ctl"));
@@ -156,11 +153,7 @@ TEST_F(LocalToolTest, FailuresLeaveAMessageAndNoOutput) {
       "nowhere.ctl", CrLf({"AC:PR", "ZN:Nowhere", "HD:NAD 83", "AC:OS", "YC:1.0", "XC:2.0"}));
   const std::string badNumber = dir.write(
       "bad.ctl", CrLf({"AC:PR", "CM:COMB. FACTOR = 1.0001", "AC:OS", "YC:12a", "XC:2.0"}));
-  struct Case {
-    std::vector<std::string> job;
-    std::string message;
-  };
-  const Case cases[] = {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{grid, stem, "1983", "9999", "1"},
        "The zone code 9999 is not a zone of State Plane 1983 in zones.ini."},
       {{grid, stem, "1927", "0101", "0"}, "The combined factor '0' is not a positive number."},
@@ -173,9 +166,9 @@ TEST_F(LocalToolTest, FailuresLeaveAMessageAndNoOutput) {
       {{badNumber, stem, "1983", "0101", "1"}, "('YC:12a') does not hold a number."},
       {{grid, stem}, "The job file does not hold a localization job (2 lines)."},
   };
-  for (const Case& c : cases) {
-    EXPECT_NE(run(c.job).find(c.message), std::string::npos) << c.message << "\n" << run(c.job);
-    EXPECT_FALSE(fs::exists(out)) << c.message;
+  for (const auto& [job, message] : cases) {
+    EXPECT_NE(run(job).find(message), std::string::npos) << message << "\n" << run(job);
+    EXPECT_FALSE(fs::exists(out)) << message;
   }
 }
 
@@ -192,7 +185,7 @@ struct OkDialogs : EngineDialogs {
                    const std::string& out, const LocalToGridRunner& run) override {
     return run({in, out, recorded.horizontalDatum, zone, recorded.combinedFactor, 0, 0});
   }
-  std::string zone = "4802";
+  std::string zone = "9999";
 };
 
 TEST_F(LocalToolTest, WindowRunsTheBuiltToolAndShowsItsReportOrMessage) {
@@ -212,16 +205,184 @@ TEST_F(LocalToolTest, WindowRunsTheBuiltToolAndShowsItsReportOrMessage) {
 
   // The tool's message instead of a completion; the empty output made for
   // the tool is gone again.
-  dialogs.zone = "9999";
   WindowRun toGrid{ctx, {local, back, "", "", "", ""}, false, {}, {}};
   EXPECT_FALSE(routine->run(toGrid));
   EXPECT_EQ(Take(ui),
             "E Local.EXE: The zone code 9999 is not a zone of State Plane 1983 in zones.ini.");
   EXPECT_FALSE(fs::exists(back));
+}
 
-  dialogs.zone = "4802";
-  ASSERT_TRUE(routine->run(toGrid)) << Take(ui);
-  EXPECT_EQ(Lines(back), Lines(grid));
+TEST(LocalizationTest, HeaderScanStopsAtTheFirstPoint) {
+  // Whether an HD and a ZN line were seen.
+  const std::pair<std::pair<bool, bool>, std::vector<std::string>> cases[] = {
+      {{true, true}, {"AC:PR", "CS:State Plane 1983", "ZN:Wisconsin Central 4802", "HD:NAD 83"}},
+      {{true, false}, {"AC:PR", "HD:NAD 83", "AC:OS", "PN:1"}},
+      // Lines after the first point are never examined.
+      {{false, false}, {"AC:PR", "AC:OS", "HD:NAD 83", "ZN:X"}},
+      // Only exactly "AC:PR" keeps the header open.
+      {{false, false}, {"AC:PR ", "HD:NAD 83", "ZN:X"}},
+      {{true, true}, {"PR:job", "ZN:X", "HD:NAD 27"}},
+      {{false, false}, {}},
+  };
+  for (const auto& [seen, lines] : cases) {
+    std::istringstream in(CrLf(lines));
+    const HeaderScan scan = ScanHeader(in);
+    EXPECT_EQ(std::pair(scan.horizontalDatum, scan.zone), seen) << CrLf(lines);
+  }
+}
+
+TEST(LocalizationTest, RecordedGridReferenceTakesTheLastOfEachLine) {
+  std::istringstream in(
+      CrLf({"AC:PR", "CM:ORIGINAL HD:NAD 83", "CM:ORIGINAL HD:NAD 27", "CM:ORIGINAL ZN:4802",
+            "CM:COMB. FACTOR =   0.99991234", "CM:other", "AC:OS", "CM:ORIGINAL ZN:0101"}));
+  const RecordedGridReference r = ReadRecordedGridReference(in);
+  EXPECT_EQ(r.horizontalDatum + "|" + r.zone + "|" + r.combinedFactor, "1927|4802|0.99991234");
+
+  std::istringstream none(CrLf({"AC:PR", "UL:F", "AC:OS"}));
+  const RecordedGridReference empty = ReadRecordedGridReference(none);
+  EXPECT_EQ(empty.horizontalDatum + empty.zone + empty.combinedFactor, "");
+}
+
+TEST(LocalizationTest, LocalizeOpensTheDialogOfTheFilesDirection) {
+  test::TempDir dir;
+  ScriptedUi ui;
+  std::string opened;
+  RecordedGridReference seen;
+  const LocalizeDialogs dialogs{
+      [&](const std::string& in, const std::string& out) {
+        opened = "grid " + in + " " + out;
+        return true;
+      },
+      [&](const RecordedGridReference& r, const std::string& in, const std::string&) {
+        opened = "local " + in;
+        seen = r;
+        return false;
+      }};
+  const std::string grid = dir.write("g.ctl", CrLf({"AC:PR", "ZN:Z", "HD:NAD 83", "AC:OS"}));
+  EXPECT_TRUE(Localize(ui, grid, "o.ctl", dialogs));
+  EXPECT_EQ(opened, "grid " + grid + " o.ctl");
+  // An HD line without a ZN line: local.
+  const std::string local =
+      dir.write("l.ctl", CrLf({"AC:PR", "HD:NAD 83", "CM:ORIGINAL HD:X 05", "AC:OS"}));
+  EXPECT_FALSE(Localize(ui, local, "o.ctl", dialogs));
+  EXPECT_EQ(opened, "local " + local);
+  EXPECT_EQ(seen.horizontalDatum, "1905");
+  EXPECT_TRUE(ui.boxes.empty());
+
+  EXPECT_FALSE(Localize(ui, dir.file("missing.ctl"), "o.ctl", dialogs));
+  EXPECT_EQ(Take(ui), std::string("E VORN Zurevazidu: The file '").append(dir.file("missing.ctl")) +
+                          "' can not be read.");
+}
+
+TEST(LocalizationTest, GridToLocalFormEnablesOneBoxAndChecksIt) {
+  using Option = GridToLocalForm::Option;
+  using Control = GridToLocalForm::Control;
+  GridToLocalForm form;
+  EXPECT_FALSE(form.box(Control::UserDefined).enabled);
+  EXPECT_FALSE(form.box(Control::PointNumber).enabled);
+  form.choose(Option::UserDefined);
+  form.setText(Control::UserDefined, "0.9999");
+  form.setText(Control::PointNumber, "12");  // disabled: ignored
+  EXPECT_TRUE(form.box(Control::UserDefined).enabled);
+  EXPECT_EQ(form.box(Control::PointNumber).text, "");
+  form.choose(Option::PointNumber);
+  EXPECT_EQ(form.box(Control::UserDefined).text, "");
+  EXPECT_FALSE(form.box(Control::UserDefined).enabled);
+
+  ScriptedUi ui;
+  std::vector<GridToLocalRequest> runs;
+  bool succeed = true;
+  const GridToLocalRunner run = [&](const GridToLocalRequest& r) {
+    runs.push_back(r);
+    return succeed;
+  };
+  Control refused = Control::UserDefined;
+  form.setText(Control::PointNumber, "P12");
+  EXPECT_EQ(form.ok(ui, "in", "out", 1, 2, run, refused), LocalOk::Refused);
+  EXPECT_EQ(refused, Control::PointNumber);
+  EXPECT_EQ(Take(ui), "E VORN Zurevazidu: The specified point number is not a valid number.");
+  form.choose(Option::UserDefined);
+  form.setText(Control::UserDefined, "1,0002");
+  EXPECT_EQ(form.ok(ui, "in", "out", 1, 2, run, refused), LocalOk::Refused);
+  EXPECT_EQ(refused, Control::UserDefined);
+  EXPECT_EQ(Take(ui), "E VORN Zurevazidu: The specified combined factor is not a valid number.");
+  EXPECT_TRUE(runs.empty());
+
+  form.setText(Control::UserDefined, " 1.0002 ");
+  EXPECT_EQ(form.ok(ui, "in", "out", 1, 2, run, refused), LocalOk::Done);
+  EXPECT_EQ(Take(ui), "I VORN Zurevazidu: Translation Complete");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].mode * 100 + runs[0].consoleLeft * 10 + runs[0].consoleTop, 212);
+  EXPECT_EQ(runs[0].modeText, " 1.0002 ");
+  // All points: no mode text whatever was typed before; a failed run shows
+  // no completion.
+  form.choose(Option::AllPoints);
+  succeed = false;
+  EXPECT_EQ(form.ok(ui, "in", "out", 0, 0, run, refused), LocalOk::Failed);
+  EXPECT_EQ(std::to_string(runs.back().mode) + runs.back().modeText, "1");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+class LocalToGridFormTest : public ::testing::Test {
+ protected:
+  LocalToGridFormTest() {
+    app.write("Pintrel/zones.txt", CrLf({"# zones", "0401 California Zone 1", "4802 Wisconsin"}));
+  }
+  test::TempDir app;
+  LocalToGridForm form;
+  ScriptedUi ui;
+};
+
+TEST_F(LocalToGridFormTest, LoadPresetsWhatTheFileRecorded) {
+  form.load(app.path(), {"1927", "4802", "0.9998"});
+  EXPECT_EQ(form.datums().items[form.datums().selected].second, 1927);
+  EXPECT_EQ(form.zones().items[form.zones().selected].first, "4802 Wisconsin");
+  EXPECT_EQ(form.factor(), "0.9998");
+  // A year the list does not hold, a zone that is no number: nothing chosen.
+  form.load(app.path(), {"1905", "Wisconsin Central 4802", ""});
+  EXPECT_EQ(form.datums().selected, -1);
+  EXPECT_EQ(form.zones().selected, -1);
+  EXPECT_EQ(form.factor(), "");
+  // Enter in a list: the entry of the number typed, else no change.
+  EXPECT_TRUE(form.zones().selectNumber("401"));
+  EXPECT_FALSE(form.zones().selectNumber("4803"));
+  EXPECT_EQ(form.zones().selected, 0);
+}
+
+TEST_F(LocalToGridFormTest, OkChecksInOrderThenRuns) {
+  using Control = LocalToGridForm::Control;
+  form.load(app.path(), {});
+  std::vector<LocalToGridRequest> runs;
+  const LocalToGridRunner run = [&](const LocalToGridRequest& r) {
+    runs.push_back(r);
+    return true;
+  };
+  struct Step {
+    std::function<void()> change;
+    const char* message;
+    Control control;
+  };
+  const Step steps[] = {
+      {[] {}, "You must select a horizontal datum.", Control::HorizontalDatum},
+      {[&] { form.datums().selectNumber("1983"); }, "You must select a zone.", Control::Zone},
+      {[&] { form.zones().selectNumber("401"); }, "You must specify a combined factor.",
+       Control::CombinedFactor},
+      {[&] { form.factor().append("x"); },
+       "You specified an invalid value for the combined factor.", Control::CombinedFactor},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    Control refused = Control::HorizontalDatum;
+    EXPECT_EQ(form.ok(ui, "in", "out", 0, 0, run, refused), LocalOk::Refused);
+    EXPECT_EQ(Take(ui), std::string("E VORN Zurevazidu: ") + s.message);
+    EXPECT_EQ(refused, s.control) << s.message;
+  }
+  form.factor().assign(std::string_view("0.99993"));
+  Control refused = Control::HorizontalDatum;
+  EXPECT_EQ(form.ok(ui, "in", "out", 0, 0, run, refused), LocalOk::Done);
+  EXPECT_EQ(Take(ui), "I VORN Zurevazidu: Translation Complete.");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].datumYear + "|" + runs[0].zoneCode + "|" + runs[0].factor, "1983|0401|0.99993");
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ TEST_F(SearchReplaceFile, WorkedExampleAndAnInvalidCommandThatWritesNothing) {
   dir.write("out.ctl", "old contents\r\n");
   EXPECT_FALSE(SearchAndReplace(ui, kFixtures + "worked-example.ctl", out,
                                 kFixtures + "invalid-middle.TRN"));
-  EXPECT_EQ(Take(ui),
-            "E Invalid Search and Replace Command: Invalid TRN.  The line 'ZC +1' is "
-            "invalid.\r\nError on line 4.\r\nThe first word must begin with a tag such as PN:.");
+  EXPECT_EQ(ui.boxes.size(), 1u);  // the texts: SearchReplaceCommands
   EXPECT_EQ(ReadFile(out), "old contents\r\n");
 }
 

@@ -7,7 +7,6 @@
 
 #include "app/AppContext.h"
 #include "app/Dispatcher.h"
-#include "app/Routines.h"
 #include "geodesy/Angles.h"
 #include "geodesy/NgsTestSupport.h"
 #include "platform/ScriptedUi.h"
@@ -22,11 +21,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ReadFile;
-using test::Take;
-
-const std::string kUser = "User-Defined ASCII Files (*.*)";
-const std::string kCtl = "VORN Control Files (*.CTL)";
+using namespace test;
 
 // An application folder with the shipped catalogs, user formats and samples.
 class FlexFixture : public ::testing::Test {
@@ -188,18 +183,14 @@ TEST_F(FlexFormTest, OkAsksAboutChangesThenReadsAndRemembers) {
   ui.answers = {Answer::Cancel};
   EXPECT_FALSE(in.accept(work, settings, csv, focus));
   EXPECT_TRUE(work.InputPoints.empty());
-  // Saved under a new name, read, and the choices remembered.
+  // Saved under a new name and read (what is read and remembered:
+  // FlexInFile, tests/scenarios/user-format.sh).
   in.setFormatName("With Notes");
   ui.answers = {Answer::Yes};
   ASSERT_TRUE(in.accept(work, settings, csv, focus)) << test::Boxes(ui);
   EXPECT_EQ(in.formats().back(), "With Notes");
   EXPECT_EQ(FlexStore::Input(app.path()).loadInput("With Notes").columns.back(), "Attribute");
-  ASSERT_FALSE(work.InputPoints.empty());
-  EXPECT_EQ(work.InputHeader.Zone + "|" + work.InputPoints[0].HorizontalUnits,
-            "Wisconsin South 4803|U.S. Survey Feet");
-  EXPECT_EQ(
-      settings.get("FlexIn", "Format", "") + "|" + settings.get("FlexIn", "Horizontal Datum", ""),
-      "With Notes|NAD 83");
+  EXPECT_EQ(settings.get("FlexIn", "Format", ""), "With Notes");
 
   // A prefix edited alone is used without the question.
   ui.boxes.clear();
@@ -302,7 +293,8 @@ class FlexRunTest : public FlexFixture {
 };
 
 // Every shipped format reads its sample into a control file, and writes a
-// control file that reads back the same, point for point.
+// control file that reads back the same, point for point. (The window reads
+// through the dialog: tests/scenarios/user-format.sh.)
 TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
   const std::pair<std::string, std::string> formats[] = {
       {"PNEZD Comma", "sample-pnezd.csv"},
@@ -311,14 +303,9 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
       {"Geographic PLLHD", "sample-geographic.csv"}};
   for (const auto& [format, file] : formats) {
     SCOPED_TRACE(format);
-    ASSERT_TRUE(translate("FLEX2CTL", sample(file), app.file(format + ".ctl"), format));
-    EXPECT_TRUE(ui.boxes.empty()) << test::Boxes(ui);
-  }
-  for (const auto& [format, file] : formats) {
-    SCOPED_TRACE(format);
     const bool geographic = format == "Geographic PLLHD";
-    const std::string ctl = app.file(geographic ? format + ".ctl" : "PNEZD Comma.ctl");
-    const std::string back = app.file(format + ".back");
+    const std::string ctl = app.file(format + ".ctl"), back = app.file(format + ".back");
+    ASSERT_TRUE(translate("FLEX2CTL", sample(file), ctl, format)) << test::Boxes(ui);
     ASSERT_TRUE(translate("CTL2FLEX", ctl, back, format)) << test::Boxes(ui);
     EXPECT_TRUE(ui.boxes.empty()) << test::Boxes(ui);
     WorkArea first, second;
@@ -326,6 +313,7 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
     const std::optional<FlexInChoices> choices =
         UnattendedFlexInChoices(ui, app.path(), settings, format);
     ASSERT_TRUE(choices && FlexIn(ui, second, app.path(), back, *choices)) << test::Boxes(ui);
+    EXPECT_EQ(first.InputHeader.Zone, geographic ? "" : "Wisconsin South 4803");
     ASSERT_EQ(first.InputPoints.size(), geographic ? 6u : 12u);
     ASSERT_EQ(second.InputPoints.size(), first.InputPoints.size());
     const double tolerance = geographic ? 1e-9 : 0.0005;
@@ -338,7 +326,6 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
       EXPECT_NEAR(a.Easting + a.Longitude, b.Easting + b.Longitude, tolerance) << i;
       EXPECT_NEAR(a.Elevation + a.EllipsoidHeight, b.Elevation + b.EllipsoidHeight, 0.0005) << i;
     }
-    EXPECT_EQ(first.InputHeader.Zone, geographic ? "" : "Wisconsin South 4803");
   }
   // The format last used in the window, when none is named; none at all is refused.
   settings.save("FlexIn", "Format", "PNEZD Comma");
@@ -349,13 +336,6 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
   EXPECT_EQ(ui.boxes.at(0).title, "Format Required");
   EXPECT_FALSE(fs::exists(app.file("none.csv")));
   EXPECT_TRUE(dialogs.calls.empty());
-}
-
-TEST_F(FlexRunTest, TheWindowReadsThroughTheDialog) {
-  RoutineCall call{sample("sample-pnezd.csv"), app.file("out.ctl"), "", kUser, kCtl, "x"};
-  EXPECT_FALSE(ConvertFile(ctx, call));
-  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"in " + call.inputPath});
-  EXPECT_FALSE(fs::exists(call.outputPath));
 }
 
 }  // namespace

@@ -18,10 +18,7 @@
 namespace zv {
 namespace {
 
-using test::CrLf;
-using test::ReadFile;
-using test::Take;
-using test::TempDir;
+using namespace test;
 
 FlexInFormat InFormat(std::string delimiter, std::vector<std::string> columns,
                       std::vector<std::string> order = {}, std::string header = "",
@@ -68,8 +65,6 @@ std::string Show(const SurveyPoint& p) {
 }
 
 TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
-  const std::vector<std::string> pnezd = {"Point ID", "Northing", "Easting", "Orthometric Height",
-                                          "Feature Code"};
   struct Case {
     FlexInFormat format;
     std::string text;
@@ -99,7 +94,9 @@ TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
       {InFormat(kColumnSpecific, {"Point ID", "Northing", "Feature Code"}, {"1", "11", "25"}),
        CrLf({"AB        1234.5", "CD        99.25         TREE"}),
        {"AB|1234.5|-|-||P|||-|W", "CD|99.25|-|-|TREE|P|||-|W"}},
-      {InFormat(kColumnSpecific, pnezd, {"1", "11", "25", "39", "49"}, "PRJ", "#"),
+      {InFormat(kColumnSpecific,
+                {"Point ID", "Northing", "Easting", "Orthometric Height", "Feature Code"},
+                {"1", "11", "25", "39", "49"}, "PRJ", "#"),
        ReadFile(ZV_FIXTURES "/flex/fixed-blank-fields.txt"),
        {"BR-1|5012.25|7020.5|-|TREE|P|||-|W", "BR-2|5013|7021.125|812.33||P|||-|W"}},
   };
@@ -125,11 +122,6 @@ TEST(FlexInRead, ProjectHeaderTestComesBeforeIgnore) {
   Read all = ReadText(ui, InFormat("Comma", {"Point ID"}), CrLf({"PRJ", "#x", "", "P"}));
   EXPECT_EQ(all.points.size(), 3u);
   EXPECT_EQ(all.header.HeaderExtraLines, "");
-  // Neither is the header of the fixed-width fixture.
-  EXPECT_EQ(ReadText(ui, InFormat(kColumnSpecific, {"Point ID"}, {"1"}, "PRJ", "#"),
-                     ReadFile(ZV_FIXTURES "/flex/fixed-blank-fields.txt"))
-                .header.HeaderExtraLines,
-            "PRJ Bridge 12");
 }
 
 // The angle formats themselves: AnglesParse.
@@ -208,7 +200,7 @@ class FlexInFile : public ::testing::Test {
   WorkArea work;
 };
 
-TEST_F(FlexInFile, SuccessFillsHeaderAndStampsUnitsOnPoints) {
+TEST_F(FlexInFile, TheChoicesFillTheHeaderAndAreStampedOnThePoints) {
   std::string path = dir.write("pts.csv", CrLf({"PRJ Main St", "1,100,200,5"}));
   work.InputChains.resize(2);
   ASSERT_TRUE(
@@ -227,32 +219,26 @@ TEST_F(FlexInFile, SuccessFillsHeaderAndStampsUnitsOnPoints) {
   EXPECT_EQ(p.HorizontalUnits + "|" + p.VerticalUnits + "|" + p.LongitudeHemisphere,
             std::string(kUsSurveyFeet) + "|" + kMeters + "|W");
   EXPECT_EQ(work.InputChains.size(), 2u);  // chains are not the reader's
-}
 
-TEST_F(FlexInFile, GeographicPointsTakeTheChosenDirections) {
-  std::string path = dir.write("geo.txt", "1;43.0415;89.2412\n");
+  // Geographic points take the chosen directions: an east longitude must not
+  // be taken for a west one.
   FlexInChoices c = Choices(Geo({"Point ID", "Latitude", "Longitude"}, "Semicolon"));
   c.coordinateSystem = kGeographicCoordinates;
   c.horizontalUnits = kFormatPacked;
   c.latitudeDirection = "S";
   c.longitudeDirection = "E";
-  ASSERT_TRUE(FlexIn(ui, work, dir.path(), path, c)) << ui.onlyText();
-  const SurveyPoint& p = work.InputPoints.at(0);
-  // An east longitude must not be taken for a west one.
-  EXPECT_EQ(p.LatitudeHemisphere, "S");
-  EXPECT_EQ(p.LongitudeHemisphere, "E");
-  EXPECT_NEAR(p.Longitude, (89 + 24 / 60.0 + 12 / 3600.0) * kDegreesToRadians, 1e-14);
+  ASSERT_TRUE(FlexIn(ui, work, dir.path(), dir.write("geo.txt", "1;43.0415;89.2412\n"), c));
+  const SurveyPoint& g = work.InputPoints.at(0);
+  EXPECT_EQ(g.LatitudeHemisphere + g.LongitudeHemisphere, "SE");
+  EXPECT_NEAR(g.Longitude, (89 + 24 / 60.0 + 12 / 3600.0) * kDegreesToRadians, 1e-14);
 }
 
 TEST_F(FlexInFile, FailuresLeaveTheWorkAreaAlone) {
   work.InputPoints.resize(3);
   work.InputHeader.Zone = "kept";
-  std::string missing = dir.file("nope.csv");
-  EXPECT_FALSE(FlexIn(ui, work, dir.path(), missing, Choices(InFormat("Comma", {"Point ID"}))));
-  EXPECT_EQ(Take(ui).substr(0, 17), "E File Not Found:");  // the text: SurveyReaders
-
-  std::string bad = dir.write("bad.csv", "1,2\n");
-  EXPECT_FALSE(FlexIn(ui, work, dir.path(), bad, Choices(InFormat("Comma", {"Point ID"}))));
+  for (const std::string& path : {dir.file("nope.csv"), dir.write("bad.csv", "1,2\n")})
+    EXPECT_FALSE(FlexIn(ui, work, dir.path(), path, Choices(InFormat("Comma", {"Point ID"}))));
+  EXPECT_EQ(ui.boxes.at(0).title, "File Not Found");  // the text: SurveyReaders
   EXPECT_EQ(work.InputPoints.size(), 3u);
   EXPECT_EQ(work.InputHeader.Zone, "kept");
 }
@@ -285,12 +271,11 @@ FlexOutFormat OutFormat(std::string delimiter, std::vector<std::string> columns,
   return f;
 }
 
-SurveyPoint Point(std::string name, double northing, std::string units = kMeters) {
+SurveyPoint Point(const std::string& name, double northing, const std::string& units = kMeters) {
   SurveyPoint p;
-  p.PointName = std::move(name);
+  p.PointName = name;
   p.Northing = northing;
-  p.HorizontalUnits = units;
-  p.VerticalUnits = units;
+  p.HorizontalUnits = p.VerticalUnits = units;
   return p;
 }
 
@@ -449,8 +434,7 @@ TEST_F(FlexOutTest, HeaderBlock) {
 
 TEST_F(FlexOutTest, RefusalsWriteNothing) {
   const std::tuple<FlexOutFormat, std::string, std::string> cases[] = {
-      // The checks shared with the reader: FlexInRead.RefusalsNameTheirCause.
-      {OutFormat("", {"Point ID"}, {"1"}), "Delimiter Required", "A Delimiter is required."},
+      // The checks shared with the reader (the others: FlexInRead.RefusalsNameTheirCause).
       {OutFormat("Comma", {"Point ID"}, {"x"}), "Invalid Column Position",
        "The position 'x' of the column 'Point ID' is not a whole number from 1 to 32767."},
       {OutFormat("Comma", {"Northing"}, {"1"}, {"16"}), "Invalid Decimal Places",
@@ -470,28 +454,6 @@ TEST_F(FlexOutTest, RefusalsWriteNothing) {
       FlexOut(ui, work, dir.path(), out, Choices(OutFormat("Comma", {"Point ID"}, {"1"}))));
   EXPECT_EQ(ui.onlyText(), "There are no points to write. The file '" + out + "' was not written.");
   EXPECT_FALSE(FileExists(out));
-}
-
-TEST(FlexStoreTest, ReadsTheWorkedExampleSections) {
-  TempDir dir;
-  dir.write(kFlexInStoreName,
-            test::Ini("[Office CSV]|Delimiter=Comma|Coordinate Type=Plane|"
-                      "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
-                      "Column Order=1,2,3,4,5,6|Header=|Ignore=#||[Office Fixed]|"
-                      "Delimiter=Column Specific|Coordinate Type=Plane|"
-                      "Columns=Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
-                      "Column Order=1,11,25,39,49,57|Header=PRJ|Ignore=#"));
-  FlexStore store = FlexStore::Input(dir.path());
-  EXPECT_EQ(store.listFormats(), (std::vector<std::string>{"Office CSV", "Office Fixed"}));
-  FlexInFormat f = store.loadInput("office fixed");
-  EXPECT_EQ(f.delimiter + "|" + Join(f.columns) + "|" + Join(f.order) + "|" + f.headerPrefix + "|" +
-                f.ignorePrefix,
-            std::string(kColumnSpecific) +
-                "|Point ID,Northing,Easting,Orthometric Height,Feature Code,Attribute|"
-                "1,11,25,39,49,57|PRJ|#");
-  EXPECT_EQ(store.readValue("Office CSV", "Header", "none"), "none");  // empty reads as default
-  EXPECT_TRUE(store.hasFormat("OFFICE CSV"));
-  EXPECT_FALSE(store.hasFormat("Office"));
 }
 
 TEST(FlexStoreTest, SaveLoadAndDeleteOutputFormats) {
@@ -524,10 +486,16 @@ TEST(FlexStoreTest, SaveLoadAndDeleteOutputFormats) {
   EXPECT_EQ(store.listFormats(), (std::vector<std::string>{"Other"}));
 }
 
-TEST(FlexStoreTest, WriteHeaderOtherThanOneIsOff) {
+// Sections and columns as stored: FlexFormTest reads the shipped ones.
+TEST(FlexStoreTest, ValuesOtherThanTheStoredOnes) {
   TempDir dir;
-  dir.write(kFlexOutStoreName, CrLf({"[A]", "Write Header=yes", "[B]", "Write Header=1"}));
+  dir.write(kFlexOutStoreName,
+            CrLf({"[Office CSV]", "Header=", "[A]", "Write Header=yes", "[B]", "Write Header=1"}));
   FlexStore store = FlexStore::Output(dir.path());
+  EXPECT_EQ(store.readValue("Office CSV", "Header", "none"), "none");  // empty reads as default
+  EXPECT_TRUE(store.hasFormat("OFFICE CSV"));
+  EXPECT_FALSE(store.hasFormat("Office"));
+  // A Write Header other than 1 is off.
   const FlexOutFormat missing = store.loadOutput("missing");
   EXPECT_EQ(std::to_string(store.loadOutput("A").writeHeader) +
                 std::to_string(store.loadOutput("B").writeHeader) +
