@@ -1,10 +1,14 @@
 #include "survey/SurveyIo.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <fstream>
-#include <future>
+#include <mutex>
+#include <thread>
 
 #include "Version.h"
 #include "platform/Progress.h"
@@ -84,34 +88,94 @@ void OutputNotes::merge(const OutputNotes& later) {
 void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
                       const MakeBlock& make, size_t before, size_t total) {
   constexpr size_t kBlock = 8192;
+  constexpr size_t kSlots = 4;  // blocks made ahead of the one written
   RunProgress* progress = ui.progress();
-  DeferredUi deferred;
-  std::string text[2];
-  OutputNotes blockNotes[2];
-  auto done = [&](int side, size_t end) {
-    out.raw(text[side]);
-    notes.merge(blockNotes[side]);
-    blockNotes[side] = OutputNotes();
-    if (progress) progress->step(RunStage::Writing, before + end, total ? total : count);
+  const size_t blocks = (count + kBlock - 1) / kBlock;
+  struct Slot {
+    std::string text;
+    OutputNotes notes;
+    DeferredUi ui;
+    std::exception_ptr error;
+    bool ready = false;
   };
-  for (size_t begin = 0; begin < count; begin += 2 * kBlock) {
-    const size_t middle = std::min(count, begin + kBlock);
-    const size_t end = std::min(count, middle + kBlock);
-    std::future<void> second;
-    if (middle < end) {
-      second = std::async(std::launch::async, [&, middle, end] {
-        text[1].clear();
-        make(middle, end, text[1], deferred, blockNotes[1]);
-      });
+  std::array<Slot, kSlots> slots;
+  std::mutex mutex;
+  std::condition_variable changed;
+  size_t claimed = 0;  // blocks handed out to be made
+  size_t written = 0;  // blocks written, in their order
+  bool stop = false;
+
+  // Claims the next block when a slot is free for it; `blocks` when none is.
+  auto claim = [&]() -> size_t {
+    if (claimed >= blocks || claimed >= written + kSlots) return blocks;
+    return claimed++;
+  };
+  auto makeBlock = [&](size_t b, std::unique_lock<std::mutex>& lock) {
+    lock.unlock();
+    Slot& slot = slots[b % kSlots];
+    slot.text.clear();
+    try {
+      make(b * kBlock, std::min(count, (b + 1) * kBlock), slot.text, slot.ui, slot.notes);
+    } catch (...) {
+      slot.error = std::current_exception();
     }
-    text[0].clear();
-    make(begin, middle, text[0], ui, blockNotes[0]);
-    done(0, middle);
-    if (second.valid()) {
-      second.get();
-      deferred.showHeld(ui);
-      done(1, end);
+    lock.lock();
+    slot.ready = true;
+    changed.notify_all();
+  };
+
+  // The helper makes blocks as long as there are any; this thread writes
+  // the made blocks in their order and makes one itself while it waits.
+  std::thread helper;
+  if (blocks > 1) {
+    helper = std::thread([&] {
+      std::unique_lock lock(mutex);
+      for (;;) {
+        size_t b = blocks;
+        changed.wait(lock, [&] { return stop || (b = claim()) < blocks || claimed >= blocks; });
+        if (stop || b >= blocks) return;
+        makeBlock(b, lock);
+      }
+    });
+  }
+  struct Join {
+    std::thread& helper;
+    std::mutex& mutex;
+    bool& stop;
+    std::condition_variable& changed;
+    ~Join() {
+      {
+        std::lock_guard lock(mutex);
+        stop = true;
+      }
+      changed.notify_all();
+      if (helper.joinable()) helper.join();
     }
+  } join{helper, mutex, stop, changed};
+
+  std::unique_lock lock(mutex);
+  while (written < blocks) {
+    Slot& slot = slots[written % kSlots];
+    if (!slot.ready) {
+      if (size_t b = claim(); b < blocks) {
+        makeBlock(b, lock);
+      } else {
+        changed.wait(lock, [&] { return slot.ready; });
+      }
+      continue;
+    }
+    lock.unlock();
+    if (slot.error) std::rethrow_exception(slot.error);
+    slot.ui.showHeld(ui);
+    out.raw(slot.text);
+    notes.merge(slot.notes);
+    slot.notes = OutputNotes();
+    const size_t end = std::min(count, (written + 1) * kBlock);
+    if (progress) progress->step(RunStage::Writing, before + end, total ? total : count);
+    lock.lock();
+    slot.ready = false;
+    ++written;
+    changed.notify_all();
   }
 }
 

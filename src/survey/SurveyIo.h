@@ -84,12 +84,12 @@ class DeferredUi : public Ui {
 
 class TextFileWriter;
 
-// Makes the text of `count` points block by block, a second thread making
-// every other block, and writes the blocks in their order with progress (a
-// stop request ends it between blocks). make(begin, end, text, ui, notes)
-// appends the text of points [begin, end) and must not depend on any other
-// block. Messages raised while the second thread makes a block are shown, in
-// order, when that block is written (a question there is answered Cancel).
+// Makes the text of `count` points block by block on two threads, each
+// taking the next block as it is free, and writes the blocks in their order
+// with progress (a stop request ends it between blocks). make(begin, end,
+// text, ui, notes) appends the text of points [begin, end) and must not
+// depend on any other block. Messages raised while a block is made are shown,
+// in order, when that block is written (a question there is answered Cancel).
 using MakeBlock =
     std::function<void(size_t begin, size_t end, std::string& text, Ui& ui, OutputNotes& notes)>;
 // The progress counts `before` points written earlier out of `total`

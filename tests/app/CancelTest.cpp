@@ -45,7 +45,11 @@ class CancelTest : public ::testing::Test {
   CancelTest() {
     dir.write("UTIFiles/CTL2PAC.uti", CrLf({"ConvertFile", "To PAC", "VORN Control Files (*.CTL)",
                                             "VORN Points and Chains Files (*.PAC)"}));
-    dir.write("job.ctl", CrLf({"AC:PR", "AC:OS", "PN:1", "YC:1", "XC:2", "AC:OS", "PN:2"}));
+    // Enough points for the output to be made in blocks on two threads.
+    std::vector<std::string> lines = {"AC:PR"};
+    for (int i = 1; i <= 20000; ++i)
+      lines.insert(lines.end(), {"AC:OS", "PN:" + std::to_string(i), "YC:1", "XC:2"});
+    dir.write("job.ctl", CrLf(lines));
     dir.write("job.pac", "precious\r\n");
   }
   TranslationJob job() const {
