@@ -498,7 +498,7 @@ class TaggedReader {
 };
 
 // The second half of a large mapped input, read beside the first on a
-// thread of its own from a point section's first line past the middle. It
+// thread of its own from a point section's first line past 55 %. It
 // is joined only when it read without a word and the first half ends where
 // it can follow; otherwise the first reader reads on through it.
 class SecondHalf {
@@ -516,7 +516,9 @@ class SecondHalf {
     if (!mapped || mapped->bytes().size() < kLeast || std::thread::hardware_concurrency() < 2) {
       return 0;
     }
-    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 2);
+    // Past the middle: storing into runs and joining them makes a point of
+    // the second half about a quarter dearer, so the halves end together.
+    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 20 * 11);
     if (at == 0) return 0;
     lines_.emplace(*mapped, at, mapped->bytes().size());
     thread_ = std::thread([this] {

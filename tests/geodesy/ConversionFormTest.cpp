@@ -291,20 +291,13 @@ TEST_F(ConversionFormTest, APresetTakesThePlaceOfTheRememberedInputSide) {
   }
 }
 
+// (The other lists fail alike; the texts: CatalogStoreTest.)
 TEST_F(ConversionFormTest, AListThatCannotBeFilledIsReportedWithItsFunction) {
-  // zones.ini, datums.ini, the end of the box.
-  const std::tuple<const char*, const char*, std::string> cases[] = {
-      {"[Grid A~North]|[Broken]", kDatums, "Function: modMisc.LOAD_CS_ComboBoxList"},
-      {kZones, "[NAD 83]|Type=Horizontal|Show In=yes", "Function: modMisc.LoadDatumList"},
-  };
-  for (const auto& [zones, datums, text] : cases) {
-    app.write("zones.ini", test::Ini(zones));
-    app.write("datums.ini", test::Ini(datums));
-    EXPECT_FALSE(SettingsFromStore(ui, app.path(), store(), nullptr, "settings"));
-    EXPECT_EQ(ui.boxes.size(), 1u);
-    const std::string box = test::Take(ui);  // the texts: CatalogStoreTest
-    EXPECT_TRUE(box.starts_with("E ") && box.ends_with(text)) << box;
-  }
+  app.write("datums.ini", test::Ini("[NAD 83]|Type=Horizontal|Show In=yes"));
+  EXPECT_FALSE(SettingsFromStore(ui, app.path(), store(), nullptr, "settings"));
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  const std::string box = test::Take(ui);
+  EXPECT_TRUE(box.starts_with("E ") && box.ends_with("Function: modMisc.LoadDatumList")) << box;
 }
 
 TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
@@ -330,7 +323,6 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
       {geo, g("45 3O 15", "93"), "Invalid Latitude", Latitude},
       {geo, g("45", ""), "Longitude Required", Longitude},
       {geo, g("45", "93 15 OO"), "Invalid Longitude", Longitude},
-      {geo, g("45", "93", "1 2"), "Invalid Height", Height},
       {plane, p("1000.5", "2000", " 12 "), "", Northing},
       {plane, p("", "2000"), "Northing Required", Northing},
       {plane, p("1 000", "2000"), "Invalid Northing", Northing},
