@@ -59,10 +59,8 @@ class ConversionRoutinesTest : public ::testing::Test {
   ScriptedUi ui;
   ScriptedDialogs dialogs;
   AppContext ctx;
-  std::string input = dir.write(
-      "job.ctl", CrLf({"PR:Job 7", "AC:PR", "CS:State Plane 1983", "ZN:Wisconsin Central 4802",
-                       "HD:NAD 83", "VD:NAVD 88", "UL:F", "AC:OS", "PN:CP100", "YC:247795.6047",
-                       "XC:2072520.8575", "ZC:1102.3400"}));
+  // Twelve points of Wisconsin Central in U.S. survey feet.
+  std::string input = dir.write("job.ctl", ReadFile(ZV_SOURCE_DIR "/appdata/samples/sample.ctl"));
 };
 
 TEST_F(ConversionRoutinesTest, MultiPointWritesEveryReprojectionTypeAndRefusesTheOthers) {
@@ -93,32 +91,27 @@ TEST_F(ConversionRoutinesTest, MultiPointWritesEveryReprojectionTypeAndRefusesTh
     const bool opened = c.in == kCtl;
     EXPECT_EQ(dialogs.calls, opened ? std::vector<std::string>{"file preset State Plane 1983|"
                                                                "Wisconsin Central 4802|U.S. "
-                                                               "Survey Feet|1"}
+                                                               "Survey Feet|12"}
                                     : std::vector<std::string>{});
   }
   // The project file holds the converted point under the output reference.
   WorkArea back;
   ASSERT_TRUE(ReadProjectFile(ui, back, out));
-  EXPECT_EQ(back.InputHeader.ProjectLine + "|" + back.InputHeader.Zone, "PR:Job 7|Zone 16N");
-  ASSERT_EQ(back.InputPoints.size(), 1u);  // its coordinates: coordinate-conversion.sh
+  EXPECT_EQ(back.InputHeader.ProjectLine + "|" + back.InputHeader.Zone,
+            "PR:Main Street Reconstruction, Stevens Point - Job 2026-117|Zone 16N");
+  ASSERT_EQ(back.InputPoints.size(), 12u);  // their coordinates: coordinate-conversion.sh
 }
 
+// The answer of a window that cancels, and the letter case of "Automatic":
+// BatchExchangeTest.ManualModeNeedsTheConversionWindow.
 TEST_F(ConversionRoutinesTest, ManualBatchModeOffersTheRequestAsTheInputSide) {
-  for (bool accept : {true, false}) {
-    SCOPED_TRACE(accept);
-    dialogs.calls.clear();
-    dialogs.accept = accept;
-    // Line 3 differs from "Automatic" in letter case only: the manual mode.
-    dir.write("tccin.tmp", CrLf({"Caller", "1", "automatic", "Plane", "State Plane 1983",
-                                 "Wisconsin Central 4802", "83", "88", "F", "F", "Orthometric", "",
-                                 "CP1,247795.6047,2072520.8575,1102.34,,,"}));
-    EXPECT_EQ(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}), accept);
-    EXPECT_EQ(dialogs.calls, std::vector<std::string>{"file preset State Plane 1983|Wisconsin "
-                                                      "Central 4802|U.S. Survey Feet|1"});
-    const std::string answer = ReadFile(dir.file("tccout.tmp"));
-    EXPECT_EQ(answer.empty() ? "" : answer.substr(answer.find("Manual"), 6),
-              accept ? "Manual" : "");
-  }
+  dir.write("tccin.tmp", CrLf({"Caller", "1", "Manual", "Plane", "State Plane 1983",
+                               "Wisconsin Central 4802", "83", "88", "F", "F", "Orthometric", "",
+                               "CP1,247795.6047,2072520.8575,1102.34,,,"}));
+  EXPECT_TRUE(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}));
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"file preset State Plane 1983|Wisconsin "
+                                                    "Central 4802|U.S. Survey Feet|1"});
+  EXPECT_NE(ReadFile(dir.file("tccout.tmp")).find("\r\nManual\r\n"), std::string::npos);
 }
 
 }  // namespace

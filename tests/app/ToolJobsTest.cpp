@@ -54,15 +54,10 @@ class ToolJobsTest : public ::testing::Test {
   // The program run as the Translate window runs it, viewing its output.
   bool window(const std::string& program, const std::string& configuration = "",
               AppContext* context = nullptr) {
-    const WindowRoutine* routine = FindWindowRoutine(program);
-    if (!routine) {
-      ADD_FAILURE() << program << " is not in the table";
-      return false;
-    }
     WindowRun w{
         context ? *context : ctx, {input, output, configuration, "", kCtl, ""}, false, {}, {}};
     w.ctx.startup.viewOutput = true;
-    return routine->run(w);
+    return FindWindowRoutine(program)->run(w);
   }
 
   test::TempDir app, work, capture;
@@ -164,17 +159,8 @@ TEST_F(ToolJobsTest, MissingOrUnstartableToolStopsTheRunByName) {
   EXPECT_FALSE(fs::exists(output));
 }
 
-TEST_F(ToolJobsTest, LocalJobsWriteTheirDirectionThenRun) {
-  tool("Local.EXE");
-  const std::string local = work.file("local.ctl"), stem = work.file("local");
-  ASSERT_TRUE(LocalGridToLocalJob(ui, input, local, 2, "Scale 1.0002", place));
-  EXPECT_EQ(ReadFile(pintrel + "/TRANS.JOB"), CrLf({input, stem, "2", "Scale 1.0002"}));
-  ASSERT_TRUE(LocalRun(ui, place));
-  EXPECT_FALSE(fs::exists(pintrel + "/TRANS.JOB"));
-  ASSERT_TRUE(LocalLocalToGridJob(ui, input, local, "a", "b c", "d", place));
-  ASSERT_TRUE(LocalRun(ui, place));
-  EXPECT_EQ(job("Local.EXE"), CrLf({input, stem, "a", "b c", "d"}));
-}
+// The Local.EXE jobs: written and run by the window, with the built tool,
+// in LocalToolTest.WindowRunsTheBuiltToolAndShowsItsReportOrMessage.
 
 TEST_F(ToolJobsTest, DispatcherShowsTheToolReports) {
   tool("CONVERT.EXE", "printf 'XX\\r\\n' > Convert.out\n");
@@ -279,23 +265,15 @@ TEST(CoordConvertRoutineTest, RemovesAnOldAnswer) {
   EXPECT_FALSE(fs::exists(answer));
 }
 
-TEST(ProcessTest, RunsAndWaitsInTheWorkingFolderAndRunsBatchFiles) {
+TEST(ProcessTest, RunsAndWaitsInTheWorkingFolder) {
   test::TempDir dir;
   ProcessResult r = RunAndWait("/bin/sh", {"-c", "pwd > here; exit 3"}, dir.path(), {});
   EXPECT_TRUE(r.started && r.exitCode == 3);
   EXPECT_EQ(ReadFile(dir.file("here")), fs::canonical(dir.path()).string() + "\n");
   ProcessResult missing = RunAndWait(dir.file("nothing"), {}, "", {});
   EXPECT_EQ(std::to_string(missing.started) + missing.error, "0No such file or directory");
-
-  // Batch files run with "del" and the programs of their folder.
-  MakeExecutable(dir.write("prog", "#!/bin/sh\nread a\necho \"got $a\"\n"));
-  dir.write("old.out", "stale");
-  dir.write("answers.con", "yes\r\n");
-  ProcessResult bat = RunBatchFile(
-      dir.write("run.bat", CrLf({"del old.out", "del missing", "prog <answers.con >junk"})), {});
-  EXPECT_TRUE(bat.started && bat.exitCode == 0);
-  EXPECT_FALSE(fs::exists(dir.file("old.out")));
-  EXPECT_EQ(ReadFile(dir.file("junk")), "got yes\r\n");
+  // Batch files ("del", redirections, the programs of their folder): NgsRunTest,
+  // which runs the NGS programs' batch files with stand-ins.
 }
 
 }  // namespace

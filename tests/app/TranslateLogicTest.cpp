@@ -19,7 +19,10 @@ using namespace test;
 
 class TranslateLogicTest : public ::testing::Test {
  protected:
-  TranslateLogicTest() : ctx(ui, dir.path()), logic(ctx) { input = TranslateFolder(dir, ctx); }
+  TranslateLogicTest() : ctx(ui, dir.path()), logic(ctx) {
+    input = TranslateFolder(dir, ctx);
+    EXPECT_TRUE(logic.load());
+  }
   // Selects the three entries by name and fills the location boxes.
   void choose(const std::string& in, const std::string& out, const std::string& action,
               const std::string& from = "", const std::string& to = "") {
@@ -58,7 +61,6 @@ class TranslateLogicTest : public ::testing::Test {
 };
 
 TEST_F(TranslateLogicTest, ListsCascadeFromTheCatalogue) {
-  ASSERT_TRUE(logic.load());
   EXPECT_TRUE(ui.boxes.empty());
   const std::string& manual = kManual;
   // Filling a list (empty and repeated entries dropped) selects its first
@@ -98,7 +100,6 @@ TEST_F(TranslateLogicTest, PresetsProposeFolderStemAndExtension) {
 }
 
 TEST_F(TranslateLogicTest, ChecksComeInOrderEachWithItsMessage) {
-  ASSERT_TRUE(logic.load());
   choose(kCtl, kCtl, "Filter");
   // Everything wrong at first; each step mends one thing.
   logic.inputTypes.selected = logic.outputTypes.selected = logic.actions.selected = -1;
@@ -131,7 +132,6 @@ TEST_F(TranslateLogicTest, ChecksComeInOrderEachWithItsMessage) {
 
 // Two spellings of one file must not let the output replace the input.
 TEST_F(TranslateLogicTest, RefusesTwoNamesOfTheSameFile) {
-  ASSERT_TRUE(logic.load());
   choose(kCtl, kCtl, "Copy", input, "data/../data/./job.ctl");
   EXPECT_FALSE(logic.translate());
   EXPECT_EQ(ui.onlyText(), "The input and output files can not be the same.");
@@ -142,7 +142,6 @@ TEST_F(TranslateLogicTest, RefusesTwoNamesOfTheSameFile) {
 }
 
 TEST_F(TranslateLogicTest, RunsReportTheirEndOrTheirCause) {
-  ASSERT_TRUE(logic.load());
   choose(kCtl, kPac, "To PAC", input, "out/job.pac");
   ctx.work.ConversionOptionsActive = true;
   int longRuns = 0;
@@ -180,7 +179,6 @@ TEST_F(TranslateLogicTest, RunsReportTheirEndOrTheirCause) {
 }
 
 TEST_F(TranslateLogicTest, ReplaceChecksItsConfigurationAndStoresTheDefault) {
-  ASSERT_TRUE(logic.load());
   // A "Replace" definition without a default configuration file.
   const std::string pac = dir.write("data/job.pac", CrLf({"AC:PD", "PN:CP1"}));
   choose(kPac, kPac, "Bare filter", pac, "out/job.pac");
@@ -214,7 +212,6 @@ TEST_F(TranslateLogicTest, ReplaceChecksItsConfigurationAndStoresTheDefault) {
 }
 
 TEST_F(TranslateLogicTest, CancelRecordsTheDefinitionTheNextStartOpensOn) {
-  ASSERT_TRUE(logic.load());
   choose(kCtl, kCtl, "Copy", input, "out/copy.ctl");
   ASSERT_TRUE(logic.translate());
   logic.cancel();
@@ -282,9 +279,10 @@ TEST_F(TranslateLogicTest, ConsoleCannotBrowseOrEdit) {
 
 TEST_F(TranslateLogicTest, NoDefinitionsLeaveTheListsEmpty) {
   std::filesystem::remove_all(dir.file("UTIFiles"));
-  EXPECT_FALSE(logic.load());
-  EXPECT_TRUE(logic.inputTypes.items.empty());
-  EXPECT_FALSE(logic.translate());
+  TranslateLogic empty(ctx);
+  EXPECT_FALSE(empty.load());
+  EXPECT_TRUE(empty.inputTypes.items.empty());
+  EXPECT_FALSE(empty.translate());
   EXPECT_EQ(Boxes(ui),
             "C VORN Zurevazidu: No valid translations were found!\n"
             "E VORN Zurevazidu: You must select an input type");

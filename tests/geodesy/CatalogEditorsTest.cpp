@@ -21,26 +21,13 @@ using EF = EllipsoidField;
 using DF = DatumField;
 using ZF = ZoneField;
 
-const std::string kEllipsoids = test::Ini(
-    "[GRS 80]|Full Name=GRS 1980|Semimajor Axis=6378137|Semiminor Axis=6356752.31414036|"
-    "Flattening=0.00335281068118232|Eccentricity=0.0818191910428158|Show=1||[Clarke 1866]|"
-    "Semimajor Axis=6378206.4|Semiminor Axis=6356583.8|Flattening=0.0033900753039|"
-    "Eccentricity=0.08227185422|Show=1|[Hidden]|Show=0");
-const std::string kDatums = test::Ini(
-    "; hand-made|[NAD 83]|Full Name=North American 1983|Type=Horizontal|Ellipsoid=GRS 80|"
-    "Show In=1|Show Out=1|NAD 27=NADCON NAD 83 to NAD 27|[NAD 27]|Type=Horizontal|"
-    "Ellipsoid=Clarke 1866|Show In=1|Show Out=1|NAD 83=NADCON NAD 27 to NAD 83|[NAVD 88]|"
-    "Type=Vertical|Show In=1|Show Out=1|[NGVD 29]|Type=Vertical|Show In=0|Show Out=1|"
-    "[NAD 83 3D]|Type=3D|Ellipsoid=GRS 80|Show In=1|Show Out=1");
-const std::string kZones = test::Ini(
-    "[State Plane 1983~East]|Full Name=East Zone|Horizontal Datum=NAD 83|"
-    "Computational Ellipsoid=|Vertical Datum=NAVD 88|Projection=Transverse Mercator|Show In=1|"
-    "Show Out=1|Central Latitude=36.400000000|Central Longitude=88.200000000|False Northing=0|"
-    "False Easting=250000|Scale Factor=0.99996|Positive Latitude Direction=N|"
-    "Positive Longitude Direction=W|Linear Units=U.S. Survey Feet||"
-    "[State Plane 1983 ~ West]|Horizontal Datum=NAD 83|"
-    "Projection=Lambert Conformal Conic - Two Parallels|[UTM~16 North]|Horizontal Datum=NAD 83|"
-    "Projection=Transverse Mercator");
+// Small catalogs (tests/fixtures/catalogs/editors): GRS 80, Clarke 1866 and a
+// hidden ellipsoid; NAD 83 and NAD 27 with NADCON both ways, two vertical
+// datums (NGVD 29 hidden on input) and a 3D one; zones East (complete), West
+// (a cone, "~" spaced) and UTM~16 North.
+const std::string kEllipsoids = ReadFile(ZV_FIXTURES "/catalogs/editors/ellipsoids.ini");
+const std::string kDatums = ReadFile(ZV_FIXTURES "/catalogs/editors/datums.ini");
+const std::string kZones = ReadFile(ZV_FIXTURES "/catalogs/editors/zones.ini");
 
 class CatalogEditorsTest : public ::testing::Test {
  protected:
@@ -248,10 +235,7 @@ TEST_F(CatalogEditorsTest, DatumSaveOrderRowsAndRemovedRowsLoseTheirKeys) {
             "been defined.");
   d.removeRow();
   EXPECT_TRUE(d.ok());
-  EXPECT_EQ(file("datums.ini"),
-            kDatums + "\r\n" +
-                CrLf({"[HPGN TN]", "Full Name=Test", "Type=Horizontal", "Ellipsoid=GRS 80",
-                      "Show In=1", "Show Out=1", "NAD 83=NADCON HPGN TN to NAD 83"}));
+  EXPECT_EQ(file("datums.ini"), kDatums + ReadFile(ZV_FIXTURES "/catalogs/editors/hpgn-datum.ini"));
 
   // Loading shows the rows; a removed row leaves the saved record (the keys: CatalogStoreTest).
   ASSERT_TRUE(d.select("NAD 83"));
@@ -321,14 +305,8 @@ TEST_F(CatalogEditorsTest, ZoneSaveRefusesInOrder) {
             "ellipsoid defined by the horizontal datum.  Are you sure you want to do this?");
   ui.answers = {Answer::Yes};
   EXPECT_TRUE(z.save());
-  // Appended; the typed values as stored (the key order: CatalogStoreTest).
-  const std::string written = file("zones.ini");
-  const std::string head = kZones + "\r\n[Test~Skew]\r\n";
-  EXPECT_EQ(written.substr(0, head.size()), head);
-  for (const char* line :
-       {"Computational Ellipsoid=Clarke 1866", "Central Latitude=57.000000000",
-        "Central Longitude=133.040000000", "False Easting=5000000", "Azimuth=323.074836850"})
-    EXPECT_NE(written.find(std::string("\n") + line + "\r\n"), std::string::npos) << line;
+  // Appended with the oblique panel's keys in their order, the typed values as stored.
+  EXPECT_EQ(file("zones.ini"), kZones + ReadFile(ZV_FIXTURES "/catalogs/editors/skew-zone.ini"));
   EXPECT_EQ(z.listedSystem(), "Test");
   EXPECT_EQ(z.selected(), "Skew");
   EXPECT_FALSE(z.isNew());
@@ -362,12 +340,9 @@ TEST_F(CatalogEditorsTest, ZoneRatioScaleFactorsAndAngleFormats) {
   z.edit(ZF::CentralLatitude, "36.5");
   ui.answers = {Answer::Yes};
   EXPECT_TRUE(z.ok());
-  const std::string written = file("zones.ini");
-  EXPECT_NE(written.find("Central Latitude=36.300000000\r\nCentral Longitude=88.200000000\r\n"
-                         "False Northing=0\r\nFalse Easting=250000\r\nScale Factor=0.99996\r\n"),
-            std::string::npos)
-      << written;
-  EXPECT_EQ(written.substr(written.find("\r\n\r\n")), kZones.substr(kZones.find("\r\n\r\n")));
+  // Only the latitude changed; the ratio and the longitude kept as stored.
+  const size_t at = kZones.find("=36.4") + 1;
+  EXPECT_EQ(file("zones.ini"), kZones.substr(0, at) + "36.3" + kZones.substr(at + 4));
 }
 
 TEST_F(CatalogEditorsTest, ZoneDeleteRefusedAfterTheCoordinateSystemChanged) {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <map>
 
 #include "geodesy/Angles.h"
 #include "geodesy/CatalogStore.h"
@@ -44,13 +43,6 @@ std::pair<size_t, size_t> Span(const std::string& text, const std::string& secti
 std::string Without(const std::string& text, const std::string& section) {
   auto [start, end] = Span(text, section);
   return text.substr(0, start) + text.substr(end);
-}
-
-// The key names of a section in file order.
-V KeyNames(const std::string& path, const std::string& section) {
-  V names;
-  for (const auto& key : ProfileDocument::Load(path).keys(section)) names.push_back(key.first);
-  return names;
 }
 
 // ---------------------------------------------------------------------------
@@ -187,17 +179,11 @@ TEST_F(ShippedZones, SavingOneZoneKeepsEveryOtherByte) {
   z->northernParallel.text = "34.300000000";
   z->southernParallel.text = "32.100000000";
   ASSERT_TRUE(store.save(*z));
-  const std::string after = now();
+  // The section keeps its place and its blank line; the cone's keys in their order.
   auto [start, end] = Span(original, section);
-  auto [start2, end2] = Span(after, section);
-  EXPECT_EQ(after.substr(0, start2), original.substr(0, start));  // the section keeps its place
-  EXPECT_EQ(after.substr(end2), original.substr(end));
-  EXPECT_EQ(after.substr(end2 - 4, 4), "\r\n\r\n");  // its blank line after it too
-  EXPECT_EQ(KeyNames(path, section),
-            (V{"Full Name", "Horizontal Datum", "Computational Ellipsoid", "Vertical Datum",
-               "Projection", "Show In", "Show Out", "Central Latitude", "Central Longitude",
-               "False Northing", "False Easting", "Northern Parallel", "Southern Parallel",
-               "Positive Latitude Direction", "Positive Longitude Direction", "Linear Units"}));
+  EXPECT_TRUE(now() == original.substr(0, start) +
+                           ReadFile(ZV_FIXTURES "/catalogs/arizona-cone.ini") +
+                           original.substr(end));
   EXPECT_EQ(store.load("State Plane 1983", "Arizona Central 0202"), z);
 }
 
@@ -219,20 +205,7 @@ TEST_F(ShippedZones, ANewZoneIsAppendedAsTheEditorWritesIt) {
   z.longitudeDirection = "W";
   z.linearUnits = kUsSurveyFeet;
   ASSERT_TRUE(store.save(z));
-  EXPECT_EQ(now(), original + test::Ini("|[Local Grids~East]|Full Name=East Zone|"
-                                        "Horizontal Datum=NAD 83|Computational Ellipsoid=|"
-                                        "Vertical Datum=NAVD 88|Projection=Transverse Mercator|"
-                                        "Show In=1|Show Out=1|Central Latitude=36.400000000|"
-                                        "Central Longitude=88.200000000|False Northing=0|"
-                                        "False Easting=250000|Scale Factor=0.99996|"
-                                        "Positive Latitude Direction=N|"
-                                        "Positive Longitude Direction=W|"
-                                        "Linear Units=U.S. Survey Feet"));
-  EXPECT_EQ(store.coordinateSystems().back(), "Local Grids");
-  EXPECT_EQ(store.zones("Local Grids", ZoneSide::Output), V{"East"});
-  const ZoneParameters p = ResolveZone(ui, dir.path(), "local grids", "EAST");
-  EXPECT_EQ(p.k0, 0.99996);
-  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(now(), original + ReadFile(ZV_FIXTURES "/catalogs/new-zone.ini"));
 
   // Names that cannot make a zone section are refused and nothing is written.
   const std::string saved = now();
@@ -249,17 +222,11 @@ TEST_F(ShippedZones, ANewZoneIsAppendedAsTheEditorWritesIt) {
 TEST_F(ShippedZones, RenameAndDeleteTouchOnlyTheirSection) {
   const std::string cs = "State Plane 1983";
   const std::string old = cs + "~Alabama West 0102";
-  const ZoneRecord before = *store.load(cs, "Alabama West 0102");
   ASSERT_TRUE(store.rename(cs, "alabama west 0102", "Alabama 1983", "West"));
   const std::string newName = "Alabama 1983~West";
   std::string expected = original;
   expected.replace(expected.find("[" + old + "]") + 1, old.size(), newName);
   EXPECT_TRUE(now() == expected);
-  ZoneRecord renamed = before;
-  renamed.coordinateSystem = "Alabama 1983";
-  renamed.zone = "West";
-  EXPECT_EQ(store.load("Alabama 1983", "West"), renamed);
-  EXPECT_EQ(store.load(cs, "Alabama West 0102"), std::nullopt);
 
   // A name with "~" is refused (the other refusals: ProfileDocumentTest).
   EXPECT_FALSE(store.rename("Alabama 1983", "West", "Alabama~1983", "West"));
@@ -269,7 +236,6 @@ TEST_F(ShippedZones, RenameAndDeleteTouchOnlyTheirSection) {
   expected = Without(original, old);
   expected = Without(expected, cs + "~Arizona East 0201");
   EXPECT_TRUE(Without(now(), "Alabama 1983~West") == expected);
-  EXPECT_EQ(store.sections().size(), 299u);
 }
 
 // Odd spacing, letter case, repeated sections and keys, "=" in a value.
@@ -331,12 +297,9 @@ TEST(DatumStoreTest, TransformationsAreTheKeysNamedAfterOtherDatums) {
   EXPECT_TRUE(ReadFile(path) == before);
   nad27.transformations = {{"NGVD 29", "NADCON test"}};
   ASSERT_TRUE(store.save(nad27));
-  EXPECT_EQ(KeyNames(path, "NAD 27"), (V{"Full Name", "Type", "Ellipsoid", "Show In", "Show Out",
-                                         "NGVD 29", "Old Key", "NAD 27"}));
   // A vertical datum writes no ellipsoid.
   ASSERT_TRUE(store.save(*store.load("NGVD 29")));
-  EXPECT_EQ(KeyNames(path, "NGVD 29"), (V{"Full Name", "Type", "Show In", "Show Out", "NAVD 88"}));
-  EXPECT_EQ(KeyNames(path, "NAD 83"), V{"Type"});
+  EXPECT_EQ(ReadFile(path), ReadFile(ZV_FIXTURES "/catalogs/datums-saved.ini"));
 }
 
 TEST(CatalogStoreTest, ShippedDatumsAndEllipsoidsSaveBackByteForByte) {
@@ -371,40 +334,13 @@ TEST(EllipsoidStoreTest, NewEllipsoidWithPlainNumbers) {
 // ---------------------------------------------------------------------------
 // The lists and the zone parameters the forms and projections read.
 
-// A small application folder with the three catalogs.
+// A small application folder, tests/fixtures/catalogs: NAD 83 hidden on the
+// output side; zones North (shown on input only), South (south and east
+// positive, international feet, its own ellipsoid) and Old System~Texas.
 class CatalogFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir.write("ellipsoids.ini",
-              Ini("[Clarke 1866]|Semimajor Axis=6378206.4|Eccentricity=0.08227185422300377|Show=1|"
-                  "[GRS 80]|Semimajor Axis=6378137|Eccentricity=0.08181919104281517|Show=1|"
-                  "[Hidden]|Show=0"));
-    dir.write("datums.ini",
-              Ini("[NAD 27]|Type=Horizontal|Ellipsoid=Clarke 1866|Show In=1|Show Out=1|"
-                  "[NAD 83]|Type=Horizontal|Ellipsoid=GRS 80|Show In=1|Show Out=0|"
-                  "[NGVD 29]|Type=Vertical|Show In=1|Show Out=1|"
-                  "[NAVD 88]|Type=Vertical|Show In=1|Show Out=1|"
-                  "[NAD 83 3D]|Type=3D|Ellipsoid=GRS 80|Show In=1|Show Out=1"));
-    dir.write(
-        "zones.ini",
-        Ini("[State Plane 1983~North]|Full Name=North Zone|Horizontal Datum=NAD 83|"
-            "Computational Ellipsoid=|Vertical Datum=NAVD 88|Projection=Transverse Mercator|"
-            "Show In=1|Show Out=0|Central Latitude=36.400000000|"
-            "Central Longitude=88.200000000|False Northing=0|False Easting=250000|"
-            "Scale Factor=0.99996|Positive Latitude Direction=N|"
-            "Positive Longitude Direction=W|Linear Units=U.S. Survey Feet|"
-            "[State Plane 1983 ~South]|Horizontal Datum=NAD 27|Computational Ellipsoid=GRS 80|"
-            "Projection=Lambert Conformal Conic - Two Parallels|Central Latitude=-27.500000000|"
-            "Central Longitude=99.000000000|False Northing=1000|False Easting=2000|"
-            "Northern Parallel=-30.170000000|Southern Parallel=-28.230000000|"
-            "Positive Latitude Direction=S|Positive Longitude Direction=E|"
-            "Linear Units=International Feet|"
-            "[Old System~Texas]|Horizontal Datum=NAD 27|"
-            "Projection=Lambert Conformal Conic - NAD 27 Equations|"
-            "Central Latitude=27.500000000|Central Longitude=99.000000000|False Northing=0|"
-            "False Easting=600000|Northern Parallel=30.170000000|"
-            "Southern Parallel=28.230000000|Positive Latitude Direction=N|"
-            "Positive Longitude Direction=W|Linear Units=Meters"));
+    dir.copy(ZV_FIXTURES "/catalogs", {"ellipsoids.ini", "datums.ini", "zones.ini"});
   }
 
   TempDir dir;
@@ -507,22 +443,14 @@ TEST(CatalogLists, ToolZones) {
 
 // The catalogs shipped in the application folder; tests/oracle checks each
 // zone's parameters and units against its EPSG definition.
-TEST(ShippedCatalogs, EveryZoneResolvesAndTheCatalogsFitTogether) {
+TEST(ShippedCatalogs, TheCatalogsFitTogether) {
   const std::string app = kShipped;
   ScriptedUi ui;
-  std::map<std::string, size_t> counts;
-  for (const std::string& cs : LOAD_CS_ComboBoxList(app)) {
-    // Each zone resolved, with its EPSG code, units and parameters: tests/oracle.
-    counts[cs] = LOAD_Zones_ComboBoxList(app, true, cs).size();
-    EXPECT_EQ(LOAD_Zones_ComboBoxList(app, false, cs).size(), counts[cs]) << cs;
-  }
-  // Alaska zone 1: the exact azimuth atan(-3/4), not EPSG's rounded one.
+  // Each zone resolved, with its EPSG code, units and parameters: tests/oracle;
+  // all 300 of them load and save: ShippedZones. Alaska zone 1: the exact
+  // azimuth atan(-3/4), not EPSG's rounded one.
   const double azimuth = ResolveZone(ui, app, "State Plane 1983", "Alaska Zone 1 5001").azimuth;
   EXPECT_NEAR(azimuth - kFullCircle, std::atan(-0.75), 1e-10);
-  EXPECT_EQ(counts, (std::map<std::string, size_t>{{"State Plane 1983", 124},
-                                                {"State Plane 1927", 132},
-                                                {"UTM NAD 83", 22},
-                                                {"UTM NAD 27", 22}}));
 
   const std::string ellipsoidsPath = EllipsoidsPath(app);
   const V ellipsoids = LoadEllipsoidList(app);

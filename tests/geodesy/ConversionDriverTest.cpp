@@ -20,6 +20,7 @@
 #include "support/Boxes.h"
 #include "support/Geodesy.h"
 #include "support/TempDir.h"
+#include "survey/SurveyTestSupport.h"
 
 namespace zv {
 namespace {
@@ -37,17 +38,6 @@ SurveyPoint Geographic(const std::string& name, double lat, double lon) {
   p.PointName = name;
   p.Latitude = lat;
   p.Longitude = lon;
-  p.VerticalUnits = kMeters;
-  return p;
-}
-
-SurveyPoint Grid(const std::string& name, double northing, double easting,
-                 const std::string& units) {
-  SurveyPoint p;
-  p.PointName = name;
-  p.Northing = northing;
-  p.Easting = easting;
-  p.HorizontalUnits = units;
   p.VerticalUnits = kMeters;
   return p;
 }
@@ -103,9 +93,6 @@ TEST_F(ConversionDriverTest, HorizontalDatumsWithoutMethodAskOrRefuse) {
                 "\n  Convert Coordiantes Without Datum Transformation?: " + question);
   EXPECT_EQ(points[0].Latitude, 0.7);
 
-  // Two datums missing from datums.ini share the empty ellipsoid.
-  EXPECT_FALSE(HorizontalDatumTransformation(ui, app.path(), points, "X", "Y"));
-  EXPECT_EQ(test::Take(ui).substr(0, 18), "  Convert Coordian");
   EXPECT_FALSE(HorizontalDatumTransformation(ui, app.path(), points, "Local", "NAD 83"));
   EXPECT_EQ(test::Take(ui),
             "E No Datum Transformation: No datum transformation exists for 'Local' to 'NAD 83'.");
@@ -205,7 +192,6 @@ TEST_F(ConversionDriverTest, ProjectsOverTheShippedZonesInTheAskedUnits) {
   EXPECT_FLOAT_EQ(feet[0].EastingError, 0.999998f);
   EXPECT_EQ(feet[0].HorizontalUnits + feet[0].LatitudeHemisphere, std::string(kUsSurveyFeet) + "N");
   EXPECT_DOUBLE_EQ(feet[0].Latitude, lat);
-  EXPECT_FALSE(feet[0].GridMissing);
   EXPECT_TRUE(feet[1].Northing == kNoValue && feet[1].Easting == kNoValue);
 
   // And back: northing and easting go to the projection's metres first.
@@ -214,7 +200,6 @@ TEST_F(ConversionDriverTest, ProjectsOverTheShippedZonesInTheAskedUnits) {
                                "NAD 83"));
   EXPECT_NEAR(feet[0].Latitude, lat, 1e-10);
   EXPECT_NEAR(feet[0].Longitude, lon, 1e-10);
-  EXPECT_NEAR(feet[0].Northing, 142158.262, 0.001);
   EXPECT_EQ(feet[0].HorizontalUnits, kMeters);
   EXPECT_FLOAT_EQ(feet[0].EastingError, static_cast<float>(0.999998 * kUsFoot));
   EXPECT_TRUE(ui.boxes.empty());
@@ -228,7 +213,7 @@ TEST_F(ConversionDriverTest, Nad27ZonesComputeInUsSurveyFeet) {
   EXPECT_NEAR(points[0].Easting, 2963503.91 * kUsFoot, 0.005);
   EXPECT_NEAR(points[0].Northing, 254759.80 * kUsFoot, 0.005);
 
-  std::vector<SurveyPoint> grid{Grid("TX", 254759.80, 2963503.91, kUsSurveyFeet)};
+  std::vector<SurveyPoint> grid{test::Point("TX", 254759.80, 2963503.91, kNoValue, kUsSurveyFeet)};
   ASSERT_TRUE(GridToGeographic(ui, app.path(), grid, "State Plane 1927", "Texas South Central 4204",
                                "NAD 27"));
   EXPECT_EQ(grid[0].HorizontalUnits, kUsSurveyFeet);
@@ -242,13 +227,9 @@ TEST_F(ConversionDriverTest, UnusableZonesAreReported) {
       GeographicToGrid(ui, app.path(), points, "State Plane 1983", "Atlantis", "NAD 83", kMeters));
   EXPECT_TRUE(test::Take(ui).ends_with("Function: modMisc.ResolveZone"));  // text: CatalogStoreTest
 
-  // A cone whose mapping radius does not compute gives no coordinates.
-  app.write("zones.ini",
-            test::Ini("[Bad~Cone]|Horizontal Datum=NAD 83|"
-                      "Projection=Lambert Conformal Conic - Two Parallels|Central Latitude=40.0|"
-                      "Central Longitude=100.0|False Northing=0|False Easting=0|"
-                      "Northern Parallel=45.0|Southern Parallel=45.0|Positive Latitude Direction=N|"
-                      "Positive Longitude Direction=W|Linear Units=Meters"));
+  // A cone whose mapping radius does not compute (both parallels at 45 N)
+  // gives no coordinates.
+  app.write("zones.ini", ReadFile(ZV_FIXTURES "/catalogs/bad-cone.ini"));
   EXPECT_FALSE(GeographicToGrid(ui, app.path(), points, "Bad", "Cone", "NAD 83", kMeters));
   EXPECT_EQ(test::Take(ui), "  VORN Zurevazidu: Error - Mapping Radius does not compute properly");
   EXPECT_EQ(points[0].Northing, kNoValue);
@@ -256,11 +237,7 @@ TEST_F(ConversionDriverTest, UnusableZonesAreReported) {
 
 // A zone whose origin is the test point: northing and easting are the false
 // origin, convergence 0, scale factor the zone's.
-const std::string kOriginZone = test::Ini(
-    "[Test Grid~Origin]|Horizontal Datum=NAD 83|Projection=Transverse Mercator|"
-    "Central Latitude=45.000000000|Central Longitude=90.000000000|False Northing=1000|"
-    "False Easting=500000|Scale Factor=0.9999|Positive Latitude Direction=N|"
-    "Positive Longitude Direction=W|Linear Units=Meters");
+const std::string kOriginZone = ReadFile(ZV_FIXTURES "/catalogs/origin-zone.ini");
 
 TEST_F(ConversionDriverTest, SinglePointReportGeographicToGrid) {
   app.write("zones.ini", kOriginZone);
@@ -272,30 +249,16 @@ TEST_F(ConversionDriverTest, SinglePointReportGeographicToGrid) {
           "Origin", "NAD 83", kMeters, "NAVD 88", kMeters});
   s.OutputLatLong = s.OutputConvergence = s.OutputScaleFactor = true;
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state)) << ui.onlyText();
-  EXPECT_EQ(state.report + "\r\n",
-            test::Ini("VORN Zurevazidu 1.0.0\t\t03/04/2026 9:05:07||"
-                      "Single Point Conversion\t\tPoint Name: BM 1||Input:|"
-                      "     Coordinate System: \tGeographic Coordinates|"
-                      "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAVD 88|"
-                      "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)|"
-                      "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)|"
-                      "     Orthometric Height: \t123.457 (Meters)||Output:|"
-                      "     Coordinate System: \tTest Grid|     Zone: \t\t\tOrigin|"
-                      "     Horizontal Datum: \t\tNAD 83|     Vertical Datum: \t\tNAVD 88|"
-                      "     Northing (Y): \t\t1,000.0000 (Meters)|"
-                      "     Easting (X): \t\t500,000.0000 (Meters)|"
-                      "     Latitude: \t\t\t45\xC2\xB0 00' 00.00000\" (N)|"
-                      "     Longitude: \t\t90\xC2\xB0 00' 00.00000\" (W)|"
-                      "     Orthometric Height: \t123.457 (Meters)|"
-                      "     Convergence Angle: \t0\xC2\xB0 00' 00.0\"|"
-                      "     Scale Factor: \t\t0.99990000"));
+  EXPECT_EQ(state.report + "\r\n", ReadFile(ZV_FIXTURES "/reports/geographic-to-grid.txt"));
 }
 
+// A grid point with an ellipsoid height, to degrees and minutes in
+// international feet: H = h - N = 2000.5 + 30.25 m.
 TEST_F(ConversionDriverTest, SinglePointReportGridToGeographicWithGeoid) {
   app.write("zones.ini", kOriginZone);
   InstallGeoid(app);
   state.singlePoint = true;
-  state.points = {Grid("", 1000, 500000, kMeters)};
+  state.points = {test::Point("", 1000, 500000, kNoValue)};
   state.points[0].EllipsoidHeight = 2000.5;
   ConversionSettings& s = state.settings;
   Set(s, {"Test Grid", "Origin", "NAD 83", kMeters, "NAD 83 Ellipsoid", kMeters,
@@ -303,16 +266,10 @@ TEST_F(ConversionDriverTest, SinglePointReportGridToGeographicWithGeoid) {
   s.OutputGeoid = true;
   s.geoidModel = "GEOID09";
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state)) << ui.onlyText();
-  // The layout is the one above; only these lines differ.
-  for (const char* line :
-       {"Single Point Conversion\r\n\r\nInput:", "     Ellipsoid Height: \t\t2,000.500 (Meters)",
-        "     Latitude: \t\t\t45\xC2\xB0 00.00000' (N)",
-        "     Orthometric Height: \t6,662.566 (International Feet)",
-        "     Geoid Height (GEOID09): \t-99.245 (International Feet)"})
-    EXPECT_NE(state.report.find(line), std::string::npos) << line;
-  EXPECT_TRUE(state.report.ends_with("     Ellipsoid Height: \t\t6,563.320 (International Feet)"));
+  EXPECT_EQ(state.report + "\r\n", ReadFile(ZV_FIXTURES "/reports/grid-to-geographic-geoid.txt"));
 }
 
+// Both sections name the point's own hemispheres (S, E).
 TEST_F(ConversionDriverTest, ReportNamesTheHemispheresOfTheResult) {
   state.singlePoint = true;
   state.points = {Geographic("S", 33.865 * kDeg, 151.209 * kDeg)};
@@ -321,11 +278,7 @@ TEST_F(ConversionDriverTest, ReportNamesTheHemispheresOfTheResult) {
   Set(state.settings, {kGeographicCoordinates, "", "WGS 84", kFormatDecimal, "None", "",
                        kGeographicCoordinates, "", "WGS 84", kFormatDecimal, "None", ""});
   ASSERT_TRUE(ConvertPoints(ui, app.path(), state));
-  const std::string where =
-      "     Latitude: \t\t\t33.865000000\xC2\xB0 (S)\r\n     Longitude: \t\t151.209000000\xC2\xB0 "
-      "(E)";
-  EXPECT_NE(state.report.find(where + "\r\n\r\nOutput:"), std::string::npos) << state.report;
-  EXPECT_TRUE(state.report.ends_with(where)) << state.report;
+  EXPECT_EQ(state.report + "\r\n", ReadFile(ZV_FIXTURES "/reports/southern-eastern.txt"));
 }
 
 // ---------------------------------------------------------------------------

@@ -28,21 +28,6 @@ const std::string kGeo = kGeographicCoordinates;
 const V kUnits = {"Meters", "U.S. Survey Feet", "International Feet"};
 const V kAngles = {"DDD MM SS.ssss", "DDD.MMSSssss", "DDD.dddddd", "DDD MM.mmmm"};
 
-// Two grid systems (one zone listed on the input side only, one on the
-// output side only, one zone without datums or units) and five datums.
-const char* const kZones =
-    "[Grid A~North]|Horizontal Datum=NAD 83|Vertical Datum=NAVD 88|Show Out=0|"
-    "Linear Units=U.S. Survey Feet|"
-    "[Grid A ~South]|Horizontal Datum=NAD 27|Vertical Datum=NGVD 29|Show In=0|"
-    "Linear Units=Meters|"
-    "[Grid B~East]|Show In=1";
-const char* const kDatums =
-    "[NAD 27]|Type=Horizontal|Ellipsoid=Clarke 1866|Show In=1|Show Out=1|"
-    "[NAD 83]|Type=Horizontal|Ellipsoid=GRS 80|Show In=1|Show Out=1|"
-    "[NAVD 88]|Type=Vertical|Show In=1|Show Out=1|"
-    "[NGVD 29]|Type=Vertical|Show In=1|Show Out=0|"
-    "[ITRF]|Type=3D|Ellipsoid=GRS 80|Show In=1|Show Out=1";
-
 // "key=value|key=value" as keys of the section.
 Keys Parse(const std::string& text) {
   Keys keys;
@@ -52,14 +37,11 @@ Keys Parse(const std::string& text) {
   return keys;
 }
 
-// A complete, valid choice over Grid B (whose zone selects nothing itself).
-const Keys kValid = Parse(
-    "Input Coordinate System=Grid B|Input Zone=East|Input Horizontal Datum=NAD 83|"
-    "Input Horizontal Units=Meters|Input Vertical Datum=NAVD 88|Input Vertical Units=Meters|"
-    "Output Coordinate System=Grid B|Output Zone=East|Output Horizontal Datum=NAD 83|"
-    "Output Horizontal Units=International Feet|Output Vertical Datum=NAVD 88|"
-    "Output Vertical Units=U.S. Survey Feet|Scale Factor=1|Convergence Angle=0|Lat Long=1|"
-    "Geoid Heights=0|Geoid Model=GEOID09");
+// A complete, valid choice over Grid B~East (whose zone selects nothing
+// itself): NAD 83 and NAVD 88 both sides, metres in, international feet and
+// U.S. survey feet out; scale factor and lat/long ticked, convergence and
+// geoid heights not; model GEOID09.
+const Keys kValid = Parse(test::ReadFile(ZV_FIXTURES "/catalogs/form/valid-choice.txt"));
 
 // The selections of a side's six lists, each followed by '|'.
 std::string Selected(const ConversionForm& form, FormSide side) {
@@ -73,8 +55,10 @@ std::string Selected(const ConversionForm& form, FormSide side) {
 class ConversionFormTest : public ::testing::Test {
  protected:
   ConversionFormTest() {
-    app.write("zones.ini", test::Ini(kZones));
-    app.write("datums.ini", test::Ini(kDatums));
+    // Two grid systems (Grid A~North listed on the input side only, Grid A~South
+    // on the output side only, Grid B~East without datums or units) and five
+    // datums (NGVD 29 hidden on the output side).
+    app.copy(ZV_FIXTURES "/catalogs/form", {"zones.ini", "datums.ini"});
   }
 
   // The store with the valid choice, changed by `changes` ("key=value|...").

@@ -69,8 +69,6 @@ TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) 
     Type(w, "txtZonesShortName", "Test Zone");
     Select(w, "cmbZonesHDatum", "NAD 83");
     Select(w, "cmbZonesProjection", "Transverse Mercator");
-    EXPECT_TRUE(Child<QGroupBox>(w, "fraZonesParameters1")->isVisibleTo(w));
-    EXPECT_FALSE(Child<QGroupBox>(w, "fraZonesParameters2")->isVisibleTo(w));
     for (const auto& [box, text] : {std::pair{"txtZonesCentralLat1", "30.3"},
                                     {"txtZonesCentralLong1", "85.5"},
                                     {"txtZonesFalseNorthing1", "0"},
@@ -86,11 +84,9 @@ TEST_F(CatalogEditorsDialogTest, EditParametersOpensTheEditorAndTheListsFollow) 
   Click(&d, "cmdConvertFEdit");
   ASSERT_TRUE(edited);
   EXPECT_EQ(ui.boxes.at(0).title, "Edit Parameters?");  // its text: CoordDialogsTest
-  const std::string written = ReadFile(app.file("zones.ini"));
-  const std::string zones = ReadFile(std::string(ZV_APP_DIR) + "/zones.ini");
-  EXPECT_EQ(written.substr(0, zones.size()), zones);
-  // The record's lines: CatalogsTest.
-  EXPECT_NE(written.find("[State Plane 1983~Test Zone]\r\n"), std::string::npos);
+  // The record's lines and the bytes kept around it: CatalogStoreTest.
+  EXPECT_NE(ReadFile(app.file("zones.ini")).find("[State Plane 1983~Test Zone]\r\n"),
+            std::string::npos);
   auto* zoneOut = Child<QComboBox>(&d, "cmbConvertFZoneOut");
   EXPECT_GE(zoneOut->findText("Test Zone"), 0);
   EXPECT_EQ(zoneOut->currentText(), "Alabama East 0101");
@@ -105,8 +101,6 @@ TEST_F(CatalogEditorsDialogTest, DeleteKeepsEveryOtherByteAndRefusalsFocusTheFie
   Click(&d, "cmdZonesDelete");
   EXPECT_EQ(Take(ui).substr(0, 15), "  Delete Zone?:");  // the texts: CatalogEditorsTest
   // The bytes kept around it: CatalogStoreTest.
-  EXPECT_EQ(ReadFile(app.file("zones.ini")).find("[State Plane 1983~Alabama West 0102]"),
-            std::string::npos);
   EXPECT_EQ(Child<QComboBox>(&d, "cmbZones")->findText("Alabama West 0102"), -1);
 
   Type(&d, "txtZonesFullName", "Nameless");
@@ -174,11 +168,8 @@ TEST_F(CatalogEditorsDialogTest, EllipsoidSolverOnLeavingAndDatumGrid) {
   ASSERT_GE(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 0)->text() + "|" + grid->item(0, 1)->text(),
             "NAD 83|NADCON NAD 27 to NAD 83");
-  Click(&d, "cmdDatumsTransAdd");
+  Click(&d, "cmdDatumsTransAdd");  // a row to fill (its rules: CatalogEditorsTest)
   EXPECT_TRUE(Child<QComboBox>(&d, "cmbDatumsTransDatum")->isEnabled());
-  Select(&d, "cmbDatumsTransDatum", "NAD 83");
-  EXPECT_EQ(ui.boxes.at(0).title, "Transformation Already Exists");
-  ui.boxes.clear();
   Click(&d, "cmdDatumsOK");  // No to the save question abandons the edit
   EXPECT_EQ(Take(ui), "  Save Datum Changes?: Save changes made to existing datum 'NAD 27'?");
   EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -11,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include "coordui/CoordinateConversionDialog.h"
@@ -40,21 +39,16 @@ class CoordDialogsTest : public ::testing::Test {
 TEST_F(CoordDialogsTest, ConversionDialogBindsTheFormAndFocusesTheRefusedList) {
   CoordinateConversionDialog d(ui, app.path(), state, store, ConversionDialogs{});
   d.load();
+  // Choices reach the form and its lists, selections and enabling come back
+  // (the rules: ConversionFormTest).
   auto* geoid = Child<QCheckBox>(&d, "chkConvertFGeoid");
-  EXPECT_EQ(Items(Child<QComboBox>(&d, "cmbConvertFCSIn")).last(), "Geographic Coordinates");
-  EXPECT_FALSE(geoid->isEnabled() || Child<QComboBox>(&d, "cmbConvertFGeoid")->isEnabled());
-
+  EXPECT_FALSE(geoid->isEnabled());
   Select(&d, "cmbConvertFCSIn", "State Plane 1983");
   Select(&d, "cmbConvertFZoneIn", "Alabama West 0102");
-  EXPECT_EQ(Child<QComboBox>(&d, "cmbConvertFHDatumIn")->currentText() + "|" +
-                Child<QComboBox>(&d, "cmbConvertFVUnitsIn")->currentText(),
-            "NAD 83|Meters");
+  EXPECT_EQ(Child<QComboBox>(&d, "cmbConvertFHDatumIn")->currentText(), "NAD 83");
   EXPECT_TRUE(geoid->isEnabled());
   Select(&d, "cmbConvertFCSIn", "Geographic Coordinates");
-  EXPECT_FALSE(Child<QComboBox>(&d, "cmbConvertFZoneIn")->isEnabled());
   EXPECT_EQ(Items(Child<QComboBox>(&d, "cmbConvertFHUnitsIn")).first(), "DDD MM SS.ssss");
-  Select(&d, "cmbConvertFVDatumIn", "None");
-  EXPECT_FALSE(Child<QComboBox>(&d, "cmbConvertFVDatumOut")->isEnabled());
 
   Click(&d, "cmdConvertFOK");
   EXPECT_EQ(Take(ui).substr(0, 27), "E Horizontal Datum Requied:");  // text: ConversionFormTest
@@ -129,14 +123,11 @@ TEST_F(CoordDialogsTest, ResultsKeepTheReportsColumnsOnScreenAndOnPaper) {
   for (const std::string& report :
        {std::string("Title\t\t03/04/2026\r\n\r\n     Zone: \t\t\tEast"), tall}) {
     CoordinateResultsDialog d(report);
-    Child<QPushButton>(&d, "cmdCoordResultsPrint");
     auto* text = Child<QPlainTextEdit>(&d, "txtCoordResults");
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_EQ(text->toPlainText(), QString::fromStdString(report).replace("\r\n", "\n"));
-    const QFontMetricsF metrics(text->font());  // every character as wide as a blank
-    for (QChar c : QString("iW0.:"))
-      EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(' '))
-          << c.toLatin1();
+    const QFontMetricsF metrics(text->font());  // a fixed-pitch font: i and W alike
+    EXPECT_DOUBLE_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
     EXPECT_DOUBLE_EQ(text->tabStopDistance(), 8 * metrics.horizontalAdvance(QChar(' ')));
 
     QPrinter printer(QPrinter::HighResolution);

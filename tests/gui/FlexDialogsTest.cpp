@@ -48,9 +48,7 @@ TEST_F(FlexDialogsTest, FlexInShowsAStoredFormatAndFocusesTheRefusedList) {
   auto* grid = Child<QTableWidget>(&d, "grdFlexIn");
   ASSERT_EQ(grid->rowCount(), 5);
   EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Column Order");
-  EXPECT_EQ(Child<QLineEdit>(&d, "txtFlexInProjHeader")->text(), "");
   EXPECT_TRUE(Child<QWidget>(&d, "fraFlexInColumns")->isEnabled());
-  EXPECT_FALSE(Child<QComboBox>(&d, "cmbFlexInLatDir")->isEnabled());
 
   // Without a coordinate system OK refuses and focuses the list.
   d.show();

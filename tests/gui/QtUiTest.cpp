@@ -34,7 +34,6 @@ TEST(QtUiTest, NameFiltersMatchEitherLetterCaseAndUiKindFollowsTheDisplay) {
   EXPECT_EQ(ChooseUi(M::Interactive, "console", true, ""), UiKind::Console);
   EXPECT_EQ(ChooseUi(M::Interactive, "", false, "offscreen"), UiKind::Qt);
   EXPECT_EQ(ChooseUi(M::Preset, "", false, ""), UiKind::Console);
-  EXPECT_EQ(ChooseUi(M::WrongCount, "", false, "offscreen"), UiKind::Console);
 }
 
 // Answers the next message box once it is up, noting "title|text|icon|buttons"

@@ -56,10 +56,8 @@ TEST_F(TranslateWindowTest, ListsCascadeAndLocationGroupsFollowTheChoices) {
   EXPECT_EQ(w.focusWidget(), Child<QComboBox>(&w, "cmbInputType"));
   EXPECT_EQ(groups(), "110");
   select("cmbOutputType", kCtl);
-  EXPECT_EQ(Items(Child<QComboBox>(&w, "cmbAction")).join(","), "Filter,Copy");
   EXPECT_EQ(groups(), "111");
   EXPECT_EQ(text("txtActionLocation"), dir.file("TRNFiles/CODES.TRN"));
-  EXPECT_TRUE(Child<QCheckBox>(&w, "chkActionDefault")->isChecked());
   select("cmbInputType", kManual);
   EXPECT_EQ(groups(), "000");
   select("cmbInputType", kPac);

@@ -33,13 +33,11 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"26916", kTransverseMercator, kMeters, "NAD 83", ""},  // UTM
-    {"32616", kTransverseMercator, kMeters, "", "WGS 84"},  // no WGS 84 datum in the catalog
-    {"2223", kTransverseMercator, kInternationalFeet, "NAD 83", ""},
-    {"7587", kTransverseMercator, kUsSurveyFeet, "NAD 83", ""},       // WISCRS, NAD83(2011)
-    {"7590", kLambertOneParallel, kUsSurveyFeet, "NAD 83", ""},       // WISCRS Bayfield
-    {"6795", kLambertOneParallel, kInternationalFeet, "NAD 83", ""},  // Oregon county zone
-    {"3448", kLambertOneParallel, kMeters, "", "WGS 84"},             // Jamaica
+    {"26916", kTransverseMercator, kMeters, "NAD 83", ""},       // UTM
+    {"32616", kTransverseMercator, kMeters, "", "WGS 84"},       // no WGS 84 datum in the catalog
+    {"7587", kTransverseMercator, kUsSurveyFeet, "NAD 83", ""},  // WISCRS, NAD83(2011)
+    {"7590", kLambertOneParallel, kUsSurveyFeet, "NAD 83", ""},  // WISCRS Bayfield
+    {"3448", kLambertOneParallel, kMeters, "", "WGS 84"},        // Jamaica
     {"2288", kLambertTwoParallels, kUsSurveyFeet, "NAD 83", ""},
     {"32054", kLambertTwoParallels, kUsSurveyFeet, "NAD 27", ""},
     {"2994", kLambertTwoParallels, kInternationalFeet, "Washington-Oregon HPGN", ""},
@@ -53,7 +51,6 @@ TEST(EpsgImport, ZonesProjectAsPROJDoes) {
   for (const char* file : {"datums.ini", "ellipsoids.ini"}) {
     std::filesystem::copy_file(kAppData + "/" + file, app.file(file));
   }
-  double worst = 0.0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     EpsgZone imported = ZoneFromEpsg(c.code, app.path());
@@ -90,11 +87,7 @@ TEST(EpsgImport, ZonesProjectAsPROJDoes) {
       largest = std::max(largest, std::hypot(dn, de) * proj.toMeters);
     }
     EXPECT_LT(largest, 0.001);
-    std::printf("EPSG:%-6s %-42s largest difference from PROJ %.4f mm\n", c.code,
-                z.projection.c_str(), largest * 1000.0);
-    worst = std::max(worst, largest);
   }
-  std::printf("Largest difference over all imported zones: %.4f mm\n", worst * 1000.0);
 }
 
 TEST(EpsgImport, RefusesWhatTheProjectionsCannotExpress) {

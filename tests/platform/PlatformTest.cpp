@@ -187,13 +187,7 @@ TEST(CompactTextTest, AppendingGrowsAcrossTheInlineLimitAndNeverChangesACopy) {
   EXPECT_EQ(self, "abcdefghijabcdefghij");
   self.append(self.view().substr(0, 3), self.view().substr(17));
   EXPECT_EQ(self, "abcdefghijabcdefghijabchij");
-
-  CompactText lines;
-  AppendLine(lines, "PD:ONE");
-  AppendLine(lines, "PD:TWO");
-  EXPECT_EQ(lines, "PD:ONE\r\nPD:TWO");
-  lines.clear();
-  EXPECT_TRUE(lines.empty());
+  // Lines joined with CR LF: the readers' description lines (SurveyReaders).
 }
 
 TEST(ProfileTest, NamesIgnoreLetterCaseValuesDoNot) {

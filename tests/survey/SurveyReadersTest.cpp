@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/ScriptedUi.h"
@@ -57,20 +58,7 @@ std::vector<ReadRow> ReadRows() {
        ctl + "40003.\r\nElevation Coordinate must be numeric."},
       {&kCtl, std::string("AC:PR\r\nPN:a\0b\r\n", 15), false,
        ctl + "2.\r\nAn VORN Control File can not contain binary data."},
-      // Minutes out of range: the angle routine's message, the value absent.
-      {&kCtl, "@control/bad_angle_minutes.CTL", true, ""},
-      // Without AC:PR the first AC line stores an empty first point.
-      {&kCtl, "@control/no_project_section.CTL", true, ""},
-      // Point tags between AC:PR and the first AC line belong to the first
-      // point; unknown tags there are header lines.
-      {&kCtl, "@control/tags_before_first_point.CTL", true, ""},
-      // Only the first two characters of the AC value are compared.
-      {&kCtl, "@control/project_prefix.CTL", true, ""},
-      {&kCtl, "@control/no_ac_lines.CTL", true, ""},
-      {&kCtl, "@control/empty.CTL", true, ""},
       {&kCtl, "AC:PR\r\nAC:OS\r\nPN:1\r\nYC:12", true, "H\n1 12,-,- hc\n"},
-      // A lower-case unit code is unknown; the vertical unit copies the horizontal.
-      {&kCtl, "@control/lowercase_units.CTL", true, ""},
       {&kCtl, "VD:NGVD29\r\nUL:x\r\n", true, "H vd=NGVD29\n -,-,-\n"},
       // Points and chains files.
       {&kPac, "@pac/control_coordinates.PAC", false,
@@ -85,15 +73,6 @@ std::vector<ReadRow> ReadRows() {
       {&kPac, "SZ:1e39\r\n", false,
        pac + ": '@'\r\nError on Line: 1\r\nElevation Error Estimate must be numeric."},
       {&kPac, "YY: -12.5 \r\nSX:+0.01\r\n", true, "H\n -12.5,-,- s=-99999/0.01/-99999\n"},
-      {&kPac, "@pac/chains.PAC", true, ""},
-      // Only EG ends a chain section: FE and unknown lines of a later point
-      // go to the open chain.
-      {&kPac, "@pac/point_after_chain.PAC", true, ""},
-      // AC:CH does not store the pending point; the next AC line does.
-      {&kPac, "@pac/chain_keeps_pending_point.PAC", true, ""},
-      // A stray EG adds no chain; chain lines outside a chain stay with the point.
-      {&kPac, "@pac/stray_end_chain.PAC", true, ""},
-      {&kPac, "@pac/chain_lines_outside_chain.PAC", true, ""},
       // Project files.
       {&kPrj, "@project/blank_line.PRJ", false,
        "Invalid VORN File: Invalid VORN File '@'.\r\nError on line 4.\r\nAn VORN Points and Chains "
@@ -101,13 +80,6 @@ std::vector<ReadRow> ReadRows() {
       {&kPrj, "@project/bad_scale_factor.PRJ", false,
        "Invalid VORN File: Invalid VORN File: '@'\r\nError on Line: 4\r\nScale Factor must be "
        "numeric."},
-      {&kPrj, "@project/record_codes.PRJ", true, ""},
-      {&kPrj, "@project/mixed_flags.PRJ", true, ""},
-      {&kPrj, "@project/bare_record_code.PRJ", true, ""},
-      // Without a header: an empty point, then each point keeps its record
-      // code although a project section follows it.
-      {&kPrj, "AC:SS\r\nPN:1\r\nAC:PR\r\nCM:h\r\nAC:TP\r\nPN:2\r\n", true,
-       "H hx=CM:h\n -,-,-\n1 -,-,- rc=SS\n2 -,-,- rc=TP\n"},
       // SRV files.
       {&kSrv, "P 1.0 2.0 3.0 EP 1\r\n\r\nBEGIN\r\n", false,
        "Invalid Chain Name" + srv + "3.  A chain must have a name."},
@@ -121,15 +93,6 @@ std::vector<ReadRow> ReadRows() {
        "Invalid Point ID" + srv + "2.  A point id is required."},
       {&kSrv, "P 1.0 2.0 3.0 EP 1\r\n" + std::string("\0\0\xff\xfe", 4), false,
        "Invalid Line" + srv + "2.  The line holds binary data."},
-      {&kSrv, "@srv/chains.srv", true, ""},
-      // Keywords in any case; words after the id are the description;
-      // coordinates without a decimal point are integer attributes; inside a
-      // chain, code letters and attributes belong to the chain.
-      {&kSrv, "@srv/quirks.srv", true, ""},
-      // A unit line applies to the points stored after it.
-      {&kSrv, "@srv/us_feet.srv", true, ""},
-      {&kSrv, "BEGIN A\r\n1.5 2.5 3.5 X 1\r\nEND\r\nEND\r\nend c 4.5 5.5 6.5 Y 2\r\n", true,
-       "H\n1 2.5,1.5,3.5 fe=X\n2 5.5,4.5,6.5 gm=c fe=Y\nchain n=A pl=PL:1\n"},
       // WSI files.
       {&kWsi, "@wsi/feet_units.wsi", false,
        "VORN Zurevazidu: Invalid WSI File.  Units must be metric."},
@@ -138,17 +101,6 @@ std::vector<ReadRow> ReadRows() {
                    "ELF\0\0\x02\r\n",
                    13),
        false, "VORN Zurevazidu: Invalid WSI File.  Line 2 holds binary data."},
-      {&kWsi, "@wsi/groups.wsi", true, ""},
-      {&kWsi, "@wsi/ellipsoid_heights.wsi", true, ""},
-      // No rows; lines before a group's first row stay in the header.
-      {&kWsi,
-       "AC:PR\r\nUL:M\r\n\r\nGR:EMPTY\r\n\r\n     PT ID           X              Y              Z "
-       "     REMARKS         AH  AV\r\n" +
-           std::string(80, '=') + "\r\nOW:NOBODY\r\n",
-       true, "H hx=OW:NOBODY u=Meters/Meters\n"},
-      // A truncated row keeps what its columns hold; short lines are header lines.
-      {&kWsi, "GR:A\r\n\r\nh\r\nr\r\n       101      254871.3", true,
-       "H u=Meters/Meters\n101 -,254871.3,- gr=A u=Meters/Meters\n"},
       // NGS data sheets.
       {&kNgs, "!", false, "File Does Not Exist: The file '@' does not exist."},
       {&kNgs, "@ngs/bad_height.ds", false, ngs + "4.\r\nOrthometric Height must be numeric."},
@@ -161,23 +113,37 @@ std::vector<ReadRow> ReadRows() {
        "Horizontal Datum Conflict: A Horizontal Datum conflict exists in the file.  Point 'RT2202' "
        "does not match the Horizontal Datum of previous points in the file.  Click 'OK' to import "
        "using the previous points horizontal datum or click 'Cancel' to stop the import."},
-      {&kNgs, "@ngs/cors_mark.ds", true, ""},
-      // No vertical datum known on the first sheet: its GPS OBS height is left
-      // out; a VERTCON height is kept with its source.
-      {&kNgs, "@ngs/non_adjusted_height.ds", true, ""},
-      // Accepted: the point that raised the question and later ones keep
-      // their datum; a height in another vertical datum keeps its label.
-      {&kNgs, "@ngs/two_datums.ds", true, "", Answer::Ok},
-      // Accuracy estimates become one-sigma metres.
-      {&kNgs, "@ngs/accuracy_block.ds", true, ""},
-      {&kNgs, "@ngs/lines_before_first_sheet.ds", true, ""},
-      // A first sheet without a position is no reason to report a conflict.
-      {&kNgs, "@ngs/first_sheet_without_position.ds", true, ""},
-      // A sheet start after a position is not taken as its height.
-      {&kNgs, "@ngs/start_after_position.ds", true, ""},
-      {&kNgs, "@ngs/truncated_accuracy.ds", true, ""},
-      {&kNgs, "@ngs/angle_out_of_range.ds", true, ""},
   };
+  // Every fixture with a ".read" file reads as that file says, a question
+  // answered OK. What they hold: control/bad_angle_minutes (the angle
+  // routine's message, the value absent), no_project_section (without AC:PR
+  // the first AC line stores an empty first point), tags_before_first_point
+  // (point tags before the first AC line belong to the first point, unknown
+  // ones are header lines), project_prefix (two characters of the AC value
+  // count), lowercase_units (unknown; the vertical unit copies the
+  // horizontal); pac/point_after_chain (only EG ends a chain section),
+  // chain_keeps_pending_point (AC:CH does not store the pending point),
+  // stray_end_chain, chain_lines_outside_chain (they stay with the point);
+  // srv/quirks (keywords in any case, words after the id are the
+  // description, whole numbers are integer attributes, a chain's code letters
+  // and attributes are the chain's), us_feet (a unit line applies to the
+  // points after it); ngs/non_adjusted_height (no vertical datum known: the
+  // GPS OBS height is left out, a VERTCON height kept with its source),
+  // two_datums (accepted: the point that asked and later ones keep their
+  // datum), accuracy_block (one-sigma metres), first_sheet_without_position
+  // (no conflict), start_after_position (not taken as a height);
+  // project/no_header (an empty point, then each point keeps its record code
+  // although a project section follows it); srv/end_keywords (END in any
+  // case, a stray END); wsi/no_rows (lines before a group's first row stay in
+  // the header), truncated_row (a row keeps what its columns hold; short
+  // lines are header lines).
+  for (const Format* f : {&kCtl, &kPac, &kPrj, &kSrv, &kWsi, &kNgs}) {
+    for (const auto& e : std::filesystem::directory_iterator(Fixture(f->folder))) {
+      if (e.path().extension() == ".read")
+        rows.push_back(
+            {f, "@" + std::string(f->folder) + e.path().stem().string(), true, "", Answer::Ok});
+    }
+  }
   // Every numeric tag of a points and chains file, with values that are not numbers.
   for (std::string field :
        {"XXEasting Coordinate", "YYNorthing Coordinate", "ZZElevation Coordinate",
@@ -292,44 +258,24 @@ TEST(SurveyReaders, ChainListDateAndRecordCodeCategory) {
 using Lines = std::vector<std::string>;
 
 Lines FixtureLines(const std::string& name) {
-  Lines lines;
-  EXPECT_TRUE(ReadTextLines(Fixture("listing/" + name), lines));
-  return lines;
+  return SplitCrLf(ReadFile(Fixture("listing/" + name)));
 }
 
-std::string Numbers(int first, int last) {
-  std::string out;
-  for (int i = first; i <= last; ++i) {
-    if (i > first) out += ',';
-    out += std::to_string(i);
-  }
-  return out;
-}
-
+// What the record view of each listing fixture is: its ".rec" file; a long
+// list back in the list view: long_point_list.back.lst.
 TEST(SurveyListing, RecordViewOfFixtures) {
   // Control records are separated by empty lines, other record codes not.
   Lines list = FixtureLines("control.lst");
   Lines record = ListToRecord(list);
-  EXPECT_EQ(record, Lines({"PR:Job 12", "AC:PR  VR:VORN Zurevazidu 1.0.0  UL:M", "",
-                           "AC:OS  PN:1  YC:1000.0000  XC:2000.0000  ZC:100.0000", "",
-                           "AC:OS  PN:2  YC:1010.0000  XC:2010.0000  ZC:101.0000",
-                           "       PD:Iron pin found in the north east corner of the lot  FE:IP"}));
+  EXPECT_EQ(record, FixtureLines("control.rec"));
   EXPECT_EQ(RecordToList(record), list);
   EXPECT_EQ(ListToRecord({"AC:OS", "PN:1", "AC:SS", "PN:2"}),
             Lines({"AC:OS  PN:1", "AC:SS  PN:2"}));
-
   // Long point lists wrap at commas below 80; back in the list view the
   // joined list is cut into PL lines below 78.
   record = ListToRecord(FixtureLines("long_point_list.lst"));
-  EXPECT_EQ(
-      record,
-      Lines({"AC:PR", "BG:BEGIN CHAIN LIST", "AC:CH  FE:EP  PL:" + Numbers(1000, 1011) + ",",
-             "       PL:" + Numbers(1012, 1024) + ",", "       PL:" + Numbers(1025, 1037) + ",",
-             "       PL:1038,1039  CH:A", "EG:END CHAIN LIST", "CP:05/07/2024 9:05:03"}));
-  EXPECT_EQ(RecordToList(record),
-            Lines({"AC:PR", "BG:BEGIN CHAIN LIST", "AC:CH", "FE:EP", "PL:" + Numbers(1000, 1014),
-                   "PL:" + Numbers(1015, 1029), "PL:" + Numbers(1030, 1039), "CH:A",
-                   "EG:END CHAIN LIST", "CP:05/07/2024 9:05:03"}));
+  EXPECT_EQ(record, FixtureLines("long_point_list.rec"));
+  EXPECT_EQ(RecordToList(record), FixtureLines("long_point_list.back.lst"));
 }
 
 TEST(SurveyListing, ValuesSurviveBothViews) {

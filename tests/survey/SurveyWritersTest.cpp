@@ -324,31 +324,25 @@ std::string Warning(const ScriptedUi& ui, const std::string& path) {
   return boxes.empty() ? "" : boxes.substr(head.size());
 }
 
-// Point names of 8 characters fit every format; a ninth character is cut by
-// WSI, kept by SRV and refused when a tagged file is read back. The warnings:
-// LongListsKeepTheirOrderAndOneWarning, WsiFile.OversizeValuesAreCutAndMissingUnitsNamed.
-TEST(SurveyWriters, PointNameWidths) {
+// A ninth character of a point name (eight fit: TextFieldsOfEveryLengthRoundTrip)
+// is cut by WSI, kept by SRV and refused when a tagged file is read back. The
+// warnings: LongListsKeepTheirOrderAndOneWarning, WsiFile.OversizeValuesAreCutAndMissingUnitsNamed;
+// the refusal's text: SurveyReaders.
+TEST(SurveyWriters, NinthCharacterOfAPointName) {
   for (const Format* f : kWriters) {
-    for (const std::string name : {"ABCDEFGH", "ABCDEFGHI"}) {
-      SCOPED_TRACE(std::string(f->name) + " " + name);
-      const bool fits = name.size() == 8, tagged = f != &kWsi && f != &kSrv;
-      ScriptedUi ui;
-      WorkArea work;
-      TempDir dir;
-      work.OutputPoints = {Point(name, 1, 1, 1)};
-      work.OutputPoints[0].FeatureCode = "FE";
-      const std::string path = dir.file("out");
-      ASSERT_TRUE(f->write(ui, work, path));
-      EXPECT_EQ(ui.boxes.size(), fits || f == &kSrv ? 0u : 1u);
-      ui.boxes.clear();
-      EXPECT_EQ(f->read(ui, work, path), fits || !tagged);
-      if (fits || !tagged) {
-        EXPECT_EQ(work.InputPoints.at(0).PointName, f == &kWsi ? "ABCDEFGH" : name);
-      } else {
-        EXPECT_NE(ui.onlyText().find("Point Name can not exceeed 8 characters."),
-                  std::string::npos);
-      }
-    }
+    SCOPED_TRACE(f->name);
+    const bool tagged = f != &kWsi && f != &kSrv;
+    ScriptedUi ui;
+    WorkArea work;
+    TempDir dir;
+    work.OutputPoints = {Point("ABCDEFGHI", 1, 1, 1)};
+    work.OutputPoints[0].FeatureCode = "FE";
+    const std::string path = dir.file("out");
+    ASSERT_TRUE(f->write(ui, work, path));
+    EXPECT_EQ(ui.boxes.size(), f == &kSrv ? 0u : 1u);
+    ASSERT_EQ(f->read(ui, work, path), !tagged);
+    const std::string name = tagged ? "" : work.InputPoints.at(0).PointName;
+    EXPECT_EQ(name, tagged ? "" : f == &kWsi ? "ABCDEFGH" : "ABCDEFGHI");
   }
 }
 

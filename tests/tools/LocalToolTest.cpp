@@ -21,6 +21,7 @@
 #include "platform/TextIo.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "survey/SurveyTestSupport.h"
 #include "tools/Localization.h"
 
 namespace zv {
@@ -35,15 +36,6 @@ const std::string kCatalogs = ZV_SOURCE_DIR "/appdata";
 const std::string kSystem = "State Plane 1983";
 const std::string kZone = "Wisconsin Central 4802";
 
-// Three points of one zone in metres: an ellipsoid height, an elevation with
-// the file's geoid height, an elevation alone; and one without grid
-// coordinates.
-const std::string kGrid = test::Ini(
-    "AC:PR|CS:State Plane 1983|ZN:Wisconsin Central 4802|HD:NAD 83|UL:M|AC:OS|PN:101|"
-    "YC:75000.0000|XC:600000.0000|ZC:300.0000|HE:266.0000|AC:OS|PN:102|YC:76000.0000|"
-    "XC:650000.0000|ZC:310.0000|HG:-34.000|AC:OS|PN:103|YC:74000.0000|XC:550000.0000|"
-    "ZC:305.0000|AC:OS|PN:104|YC:-99999.0000|XC:-99999.0000|ZC:1.0000");
-
 // The factor at a position in metres; the zone is in U.S. survey feet.
 double FactorAt(double northing, double easting, double h) {
   const double feet = 3937.0 / 1200.0;
@@ -52,15 +44,9 @@ double FactorAt(double northing, double easting, double h) {
   return f ? f->combined : 0.0;
 }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::vector<std::string> lines;
-  ReadTextLines(path, lines);
-  return lines;
-}
-
 // The value of the first line starting with prefix.
 std::string After(const std::string& path, const std::string& prefix) {
-  for (const std::string& line : Lines(path))
+  for (const std::string& line : test::SplitCrLf(ReadFile(path)))
     if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
   return "<none>";
 }
@@ -78,7 +64,11 @@ class LocalToolTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  const std::string grid = dir.write("grid.ctl", kGrid);
+  // Three points of one zone in metres: an ellipsoid height, an elevation with
+  // the file's geoid height, an elevation alone; and one without grid
+  // coordinates.
+  const std::string grid =
+      dir.write("grid.ctl", ReadFile(ZV_FIXTURES "/control/localize_grid.CTL"));
   const std::string report = dir.file("LATLONG.OUT");
   const std::string out = dir.file("out.ctl");
   const std::string stem = dir.file("out");
@@ -129,11 +119,12 @@ TEST_F(LocalToolTest, GridToLocalToGridRestoresTheFile) {
   const std::vector<std::string> header = {
       "CS:State Plane 1983", "CM:ORIGINAL ZN:4802", "CM:ORIGINAL HD:NAD 83",
       std::string("CM:COMB. FACTOR = ").append(After(local, "CM:COMB. FACTOR = ")), "VD:NAVD 88"};
-  const std::vector<std::string> lines = Lines(local);
+  const std::vector<std::string> lines = test::SplitCrLf(ReadFile(local));
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7), header);
 
   ASSERT_EQ(run({local, dir.file("back"), "1983", "4802", After(local, "CM:COMB. FACTOR =")}), "");
-  const std::vector<std::string> original = Lines(sample), back = Lines(dir.file("back.ctl"));
+  const std::vector<std::string> original = test::SplitCrLf(ReadFile(sample)),
+                                 back = test::SplitCrLf(ReadFile(dir.file("back.ctl")));
   ASSERT_EQ(back.size(), original.size());
   for (size_t i = 0; i < back.size(); ++i) {
     const std::string tag = original[i].substr(0, 3);

@@ -135,23 +135,13 @@ TEST(SearchReplaceCommands, InvalidCommandsNameLineAndReason) {
   }
 }
 
-// "value|operand|category and operator|result", "<none>" for no result. PointID
+// Rows of fixtures/replace/arithmetic.txt: "value|operand|category and
+// operator|result", "<none>" for no result. PointID
 // halves go to even; an angle operand 0.30 is thirty minutes; products and
 // quotients of seconds combine the two values in radians.
 TEST(SearchReplaceArithmetic, ResultsByCategory) {
-  std::istringstream table(
-      "A9|1000|PointID+|A1009;X|1000|PointID+|X;007|1|PointID+|8;CP2|5|PointID-|CP-3;"
-      "P5|2|PointID/|P2;P7|2|PointID/|P4;1.5|0|PointID+|2;-99999|5|PointID+|-99999;"
-      "-99999|5|Bearing+|-99999;359.3000|1|Angle+|0.30000;10.0000|20|Angle-|-10.00000;"
-      "180.0000|180|Angle+|360.00000;10.0000|0.30|Angle+|10.30000;10.0000|0.3|Angle+|10.03000;"
-      "12.6000|1|Angle+|<none>;N10.0000E|100|Bearing+|S70.00000E;N10.0000W|20|Bearing+|N10.00000E;"
-      "S10.0000E|20|Bearing+|S10.00000W;S80.0000W|20|Bearing+|N80.00000W;"
-      "N10.0000E|20|Bearing-|N10.00000W;N45.0000E|45|Bearing+|N90.00000E;"
-      "S45.0000E|45|Bearing+|S0.00000E;NE|1|Bearing+|<none>;N10.6000E|1|Bearing+|<none>;"
-      "-1|0.5|Seconds+|-0.500;3600|3600|Seconds*|62.832;7200|3600|Seconds/|412529.612;"
-      "3|2|Math/|1.5;0.1|0.2|Math+|0.3;1|1e15|Math*|1E+15;1|100000|Math/|1E-05;"
-      " 5 |1|Math+|6;abc|1|Math+|<none>;1e308|10|Math*|<none>;");
-  for (std::string row; std::getline(table, row, ';');) {
+  std::istringstream table(ReadFile(kFixtures + "arithmetic.txt"));
+  for (std::string row; std::getline(table, row);) {
     std::vector<std::string> f(1);
     for (char c : row) c == '|' ? f.emplace_back(), void() : f.back().push_back(c);
     ScriptedUi ui;

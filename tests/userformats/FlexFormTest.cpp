@@ -52,8 +52,6 @@ class FlexFormTest : public FlexFixture {
 
 TEST_F(FlexFormTest, LoadingAFormatShowsItAloneAndUnchanged) {
   in.open();
-  EXPECT_EQ(in.formats(), (std::vector<std::string>{"PNEZD Comma", "PNEZD Space", "PNEZD Fixed",
-                                                    "Geographic PLLHD"}));
   EXPECT_FALSE(in.columnsEnabled());
   in.loadFormat("PNEZD Fixed", settings);
   EXPECT_EQ(Rows(in),
@@ -71,8 +69,7 @@ TEST_F(FlexFormTest, LoadingAFormatShowsItAloneAndUnchanged) {
   out.loadFormat("PNEZD Comma", settings);
   EXPECT_EQ(Rows(out),
             "Point ID=1/;Northing=2/3;Easting=3/3;Orthometric Height=4/3;Feature Code=5/;");
-  EXPECT_TRUE(out.writeHeader);
-  EXPECT_EQ(out.headerPrefix, "#");
+  EXPECT_EQ(std::to_string(out.writeHeader) + out.headerPrefix, "1#");
 }
 
 TEST_F(FlexFormTest, ColumnsAndCellsFollowTheGridRules) {

@@ -4,13 +4,13 @@
 
 #include <sstream>
 
-#include "Version.h"
 #include "geodesy/Angles.h"
 #include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 #include "platform/TextIo.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "survey/SurveyTestSupport.h"
 #include "userformats/FlexIn.h"
 #include "userformats/FlexOut.h"
 #include "userformats/FlexStore.h"
@@ -297,9 +297,7 @@ class FlexOutTest : public ::testing::Test {
     c.zone = "Wisconsin South";
     c.horizontalDatum = "NAD 83";
     c.verticalDatum = "NAVD 88";
-    std::tm t{};
-    t.tm_year = 124, t.tm_mon = 2, t.tm_mday = 5, t.tm_hour = 7, t.tm_min = 4, t.tm_sec = 9;
-    c.timestamp = t;
+    c.timestamp = std::tm{9, 4, 7, 5, 2, 124, 0, 0, 0, 0, nullptr};  // 03/05/2024 7:04:09
     return c;
   }
   // Writes and returns the file's text.
@@ -406,14 +404,9 @@ TEST_F(FlexOutTest, HeaderBlock) {
   f.headerPrefix = "# ";
   FlexOutChoices c = Choices(f);
   c.verticalUnits = kUsSurveyFeet;
-  const std::string vr = "# VR:" + std::string(kAppTitle) + " " + std::to_string(kVersionMajor) +
-                         "." + std::to_string(kVersionMinor) + "." +
-                         std::to_string(kVersionRevision);
-  EXPECT_EQ(
-      Write(c),
-      CrLf({vr, "# CM:03/05/2024 7:04:09", "# CM:FLEXED OUT USING Test", "# CS:State Plane 1983",
-            "# ZN:Wisconsin South", "# HD:NAD 83", "# VD:NAVD 88", "# CM:HORIZONTAL UNITS - Meters",
-            "# CM:VERTICAL UNITS - U.S. Survey Feet", "# PRJ Main St", "# PRJ phase 2", "1"}));
+  // The version line, then fixtures/flex/header-plane.txt.
+  const std::string vr = "VR:" + Version() + "\r\n";
+  EXPECT_EQ(Write(c), "# " + vr + ReadFile(ZV_FIXTURES "/flex/header-plane.txt"));
 
   // Geographic, no vertical datum, no format name, no prefix.
   f.headerPrefix = "";
@@ -423,9 +416,7 @@ TEST_F(FlexOutTest, HeaderBlock) {
   c.horizontalUnits = kFormatDecimal;
   c.verticalDatum = "None";
   work.OutputHeader.HeaderExtraLines.clear();
-  EXPECT_EQ(Write(c),
-            CrLf({vr.substr(2), "CM:03/05/2024 7:04:09", "CM:FLEXED OUT USING UNDEFINED FORMAT",
-                  "CS:Geographic Coordinates", "HD:NAD 83", "UL:DDD.dddddd", "1"}));
+  EXPECT_EQ(Write(c), vr + ReadFile(ZV_FIXTURES "/flex/header-geographic.txt"));
 
   // Unchecked: the first line is the first point.
   f.writeHeader = false;
