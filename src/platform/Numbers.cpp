@@ -172,7 +172,8 @@ size_t FormatFixedTo(char* buffer, double value, int decimals) {
     }
     return static_cast<size_t>(p - buffer);
   }
-  auto [ptr, ec] = std::to_chars(buffer, buffer + 400, value, std::chars_format::fixed, decimals);
+  auto [ptr, ec] =
+      std::to_chars(buffer, buffer + kFixedMax, value, std::chars_format::fixed, decimals);
   if (ec != std::errc()) {
     buffer[0] = '0';
     return 1;
@@ -186,7 +187,7 @@ size_t FormatFixedTo(char* buffer, double value, int decimals) {
 }
 
 void AppendFixed(std::string& out, double value, int decimals) {
-  char buf[400];
+  char buf[kFixedMax];
   out.append(buf, FormatFixedTo(buf, value, decimals));
 }
 
@@ -195,7 +196,7 @@ double RoundToDecimals(double value, int decimals) {
   // r and 10^decimals are exact doubles, so one correctly rounded division
   // gives the double nearest to the decimal text.
   if (ScaledRound(value, decimals, r)) return static_cast<double>(r) / kPow10[decimals];
-  char buf[400];
+  char buf[kFixedMax];
   size_t len = FormatFixedTo(buf, value, decimals);
   double out = 0;
   std::from_chars(buf, buf + len, out);

@@ -17,7 +17,9 @@ std::optional<double> ToNumber(std::string_view text);
 // zero, a minus sign for negatives and no digit grouping; never "-0.00".
 std::string FormatFixed(double value, int decimals);
 void AppendFixed(std::string& out, double value, int decimals);
-// The same text into a buffer of at least 400 characters; returns its length.
+// The same text into a buffer of at least kFixedMax characters; returns its
+// length.
+constexpr size_t kFixedMax = 400;
 size_t FormatFixedTo(char* buffer, double value, int decimals);
 
 // The value of FormatFixed(value, decimals) read back as a double.

@@ -731,17 +731,34 @@ class TaggedWriter {
     out_ += text;
     out_ += kCrLf;
   }
+  // A short line is put together here and appended at once.
   void tagged(std::string_view tag, std::string_view value) {
-    out_ += tag;
-    line(value);
+    char buf[64];
+    if (tag.size() + value.size() + 2 > sizeof buf) {
+      out_ += tag;
+      line(value);
+      return;
+    }
+    std::memcpy(buf, tag.data(), tag.size());
+    std::memcpy(buf + tag.size(), value.data(), value.size());
+    std::memcpy(buf + tag.size() + value.size(), "\r\n", 2);
+    out_.append(buf, tag.size() + value.size() + 2);
   }
   void text(std::string_view tag, std::string_view value) {
     if (!value.empty()) tagged(tag, value);
   }
   void fixed(std::string_view tag, double value, int decimals) {
-    out_ += tag;
-    AppendFixed(out_, value, decimals);
-    out_ += kCrLf;
+    char buf[8 + kFixedMax + 2];
+    if (tag.size() > 8) {
+      out_ += tag;
+      AppendFixed(out_, value, decimals);
+      out_ += kCrLf;
+      return;
+    }
+    std::memcpy(buf, tag.data(), tag.size());
+    size_t n = tag.size() + FormatFixedTo(buf + tag.size(), value, decimals);
+    std::memcpy(buf + n, "\r\n", 2);
+    out_.append(buf, n + 2);
   }
   void optional(std::string_view tag, double value, int decimals) {
     if (value != kNoValue) fixed(tag, value, decimals);
