@@ -739,8 +739,9 @@ class TaggedWriter {
       line(value);
       return;
     }
-    std::memcpy(buf, tag.data(), tag.size());
-    std::memcpy(buf + tag.size(), value.data(), value.size());
+    // copy_n: an empty value may have no data pointer at all.
+    std::copy_n(tag.data(), tag.size(), buf);
+    std::copy_n(value.data(), value.size(), buf + tag.size());
     std::memcpy(buf + tag.size() + value.size(), "\r\n", 2);
     out_.append(buf, tag.size() + value.size() + 2);
   }
@@ -755,7 +756,7 @@ class TaggedWriter {
       out_ += kCrLf;
       return;
     }
-    std::memcpy(buf, tag.data(), tag.size());
+    std::copy_n(tag.data(), tag.size(), buf);
     size_t n = tag.size() + FormatFixedTo(buf + tag.size(), value, decimals);
     std::memcpy(buf + n, "\r\n", 2);
     out_.append(buf, n + 2);
