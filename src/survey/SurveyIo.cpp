@@ -88,7 +88,7 @@ void OutputNotes::merge(const OutputNotes& later) {
 void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t count,
                       const MakeBlock& make, size_t before, size_t total) {
   constexpr size_t kBlock = 8192;
-  constexpr size_t kSlots = 4;  // blocks made ahead of the one written
+  constexpr size_t kSlots = 8;  // blocks made ahead of the one written
   RunProgress* progress = ui.progress();
   const size_t blocks = (count + kBlock - 1) / kBlock;
   struct Slot {
