@@ -13,8 +13,10 @@
 #include <optional>
 
 #include "platform/ScriptedUi.h"
+#include "platform/TextIo.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
+#include "survey/SurveyIo.h"
 #include "survey/SurveyTestSupport.h"
 #include "survey/TaggedFile.h"
 
@@ -377,6 +379,29 @@ TEST(SurveyWriters, LongListsKeepTheirOrderAndOneWarning) {
   for (size_t i = 0; i < kCount; i += 997) {
     EXPECT_EQ(work.InputPoints[i].PointName, name("P", i));
     EXPECT_EQ(work.InputPoints[i].Northing, double(i));
+  }
+}
+
+// A block that fails while it is made, on either thread, ends the writing
+// there with its error: the blocks before it are written, none after it.
+TEST(SurveyWriters, AFailingBlockEndsTheWritingWithItsError) {
+  TempDir dir;
+  for (size_t failing : {0, 1, 5}) {
+    ScriptedUi ui;
+    OutputNotes notes;
+    TextFileWriter out(dir.file("blocks.txt"));
+    ASSERT_TRUE(out.open());
+    std::string last;
+    EXPECT_THROW(WritePointBlocks(ui, out, notes, 100000,
+                                  [&](size_t begin, size_t, std::string& text, Ui&, OutputNotes&) {
+                                    if (begin / 8192 == failing) throw std::runtime_error("full");
+                                    text = std::to_string(begin / 8192) + ",";
+                                  }),
+                 std::runtime_error);
+    ASSERT_TRUE(out.commit());
+    std::string want;
+    for (size_t b = 0; b < failing; ++b) want += std::to_string(b) + ",";
+    EXPECT_EQ(ReadFile(dir.file("blocks.txt")), want) << failing;
   }
 }
 
