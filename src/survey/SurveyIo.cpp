@@ -100,10 +100,9 @@ void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t co
   };
   std::array<Slot, kSlots> slots;
   std::mutex mutex;
-  std::condition_variable changed;
+  std::condition_variable_any changed;
   size_t claimed = 0;  // blocks handed out to be made
   size_t written = 0;  // blocks written, in their order
-  bool stop = false;
 
   // Claims the next block when a slot is free for it; `blocks` when none is.
   auto claim = [&]() -> size_t {
@@ -124,34 +123,19 @@ void WritePointBlocks(Ui& ui, TextFileWriter& out, OutputNotes& notes, size_t co
     changed.notify_all();
   };
 
-  // The helper makes blocks as long as there are any; this thread writes
-  // the made blocks in their order and makes one itself while it waits.
-  std::thread helper;
+  // The helper makes blocks as long as there are any (it is stopped and
+  // joined when this function ends, also by an error); this thread writes the
+  // made blocks in their order and makes one itself while it waits.
+  std::jthread helper;
   if (blocks > 1) {
-    helper = std::thread([&] {
+    helper = std::jthread([&](std::stop_token stopping) {
       std::unique_lock lock(mutex);
-      for (;;) {
-        size_t b = blocks;
-        changed.wait(lock, [&] { return stop || (b = claim()) < blocks || claimed >= blocks; });
-        if (stop || b >= blocks) return;
+      size_t b = blocks;
+      auto next = [&] { return (b = claim()) < blocks || claimed >= blocks; };
+      while (changed.wait(lock, stopping, next) && b < blocks && !stopping.stop_requested())
         makeBlock(b, lock);
-      }
     });
   }
-  struct Join {
-    std::thread& helper;
-    std::mutex& mutex;
-    bool& stop;
-    std::condition_variable& changed;
-    ~Join() {
-      {
-        std::lock_guard lock(mutex);
-        stop = true;
-      }
-      changed.notify_all();
-      if (helper.joinable()) helper.join();
-    }
-  } join{helper, mutex, stop, changed};
 
   std::unique_lock lock(mutex);
   while (written < blocks) {

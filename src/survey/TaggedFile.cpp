@@ -748,16 +748,12 @@ class TaggedWriter {
   void text(std::string_view tag, std::string_view value) {
     if (!value.empty()) tagged(tag, value);
   }
+  // The number is formatted in place after the tag (tags are a few letters).
   void fixed(std::string_view tag, double value, int decimals) {
     char buf[8 + kFixedMax + 2];
-    if (tag.size() > 8) {
-      out_ += tag;
-      AppendFixed(out_, value, decimals);
-      out_ += kCrLf;
-      return;
-    }
+    if (tag.size() > 8) return tagged(tag, FormatFixed(value, decimals));
     std::copy_n(tag.data(), tag.size(), buf);
-    size_t n = tag.size() + FormatFixedTo(buf + tag.size(), value, decimals);
+    const size_t n = tag.size() + FormatFixedTo(buf + tag.size(), value, decimals);
     std::memcpy(buf + n, "\r\n", 2);
     out_.append(buf, n + 2);
   }
