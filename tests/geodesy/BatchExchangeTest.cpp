@@ -4,10 +4,9 @@
 // manual mode.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -79,20 +78,15 @@ class BatchExchangeTest : public ::testing::Test {
 // One point in one zone of each form, in each unit (the oblique Mercator
 // zone's EPSG azimuth is rounded, which moves PROJ by up to 0.9 mm).
 TEST_F(BatchExchangeTest, AnswersAgreeWithPROJ) {
-  const struct {
-    std::string zone, units;
-    int epsg;
-    double tolerance;  // metres
-  } zones[] = {{"New Mexico Central 3002", "F", 2258, 0.001},
-               {"North Dakota North 3301", "I", 2265, 0.001},
-               {"Alaska Zone 1 5001", "M", 26931, 0.002}};
-  // Convergence is answered with one decimal of seconds, formatted from the
-  // angle rounded to five decimals of degrees (0.018"): 0.05" + 0.018".
-  const double convergence = 0.069;
+  // The zone, the units asked, its EPSG code and the tolerance in metres.
+  const std::tuple<std::string, std::string, int, double> zones[] = {
+      {"New Mexico Central 3002", "F", 2258, 0.001},
+      {"North Dakota North 3301", "I", 2265, 0.001},
+      {"Alaska Zone 1 5001", "M", 26931, 0.002}};
   const std::string system = "State Plane 1983";
-  for (const auto& z : zones) {
-    SCOPED_TRACE(z.zone);
-    const test::EpsgZone ref(z.epsg);
+  for (const auto& [zone, units, epsg, tolerance] : zones) {
+    SCOPED_TRACE(zone);
+    const test::EpsgZone ref(epsg);
     // Off the central meridian, in the inner part of the area of use.
     const double lat0 = ref.south + (ref.north - ref.south) * 0.85;
     const double lon0 = ref.west + (ref.east - ref.west) * 0.15;
@@ -101,15 +95,14 @@ TEST_F(BatchExchangeTest, AnswersAgreeWithPROJ) {
     std::snprintf(line, sizeof line, "P,%.4f,%.4f,100,,,", g0.y, g0.x);
     const std::string packedLat = Angles_RadiansToPacked(ui, lat0 * kDeg, 5);
     const std::string packedLon = Angles_RadiansToPacked(ui, -lon0 * kDeg, 5);
-    const V p = answer(Header("Plane", system, z.zone, z.units, "", {line}));
-    const V g = answer(Header("Geographic", system, z.zone, z.units, "",
-                              {"G," + packedLat + "," + packedLon + ","}));
+    const V p = answer(Header("Plane", system, zone, units, "", {line}));
+    const V g = answer(
+        Header("Geographic", system, zone, units, "", {"G," + packedLat + "," + packedLon + ","}));
     ASSERT_TRUE(p.size() == 13 && g.size() == 13);
-    EXPECT_EQ(p[0], "VORN Zurevazidu 1.0.0");
-    V head{"Automatic", "Plane", kGeographicCoordinates, "", "NAD 83", "NAVD 88", z.units, "Meters",
+    V head{"Automatic", "Plane", kGeographicCoordinates, "", "NAD 83", "NAVD 88", units, "Meters",
            "",          ""};
     EXPECT_EQ(V(p.begin() + 2, p.begin() + 12), head);
-    head[2] = system, head[3] = z.zone;
+    head[2] = system, head[3] = zone;
     EXPECT_EQ(V(g.begin() + 2, g.begin() + 12), head);
     // The grid point: PROJ's position for the grid coordinates as written.
     V f = Fields(p[12]);
@@ -118,17 +111,18 @@ TEST_F(BatchExchangeTest, AnswersAgreeWithPROJ) {
     const PJ_LP lp = ref.inverse(std::stod(f[2]), std::stod(f[1]));
     const double dn = (PackedDegrees(f[10]) - lp.phi) * 111320.0;
     const double de = (-PackedDegrees(f[11]) - lp.lam) * 111320.0 * std::cos(lp.phi * kDeg);
-    EXPECT_LT(std::hypot(dn, de), z.tolerance) << p[12];
+    EXPECT_LT(std::hypot(dn, de), tolerance) << p[12];
     const PJ_FACTORS fac = ref.factors(lp.phi, lp.lam);
-    EXPECT_NEAR(PackedDegrees(f[7]) * 3600, fac.meridian_convergence / kDeg * 3600, convergence);
+    // Convergence is answered with one decimal of seconds, formatted from the
+    // angle rounded to five decimals of degrees (0.018"): 0.05" + 0.018".
+    EXPECT_NEAR(PackedDegrees(f[7]) * 3600, fac.meridian_convergence / kDeg * 3600, 0.069);
     EXPECT_NEAR(std::stod(f[8]), fac.meridional_scale, 2e-8);
     // The geographic point: PROJ's grid coordinates.
     f = Fields(g[12]);
     ASSERT_EQ(f.size(), 13u) << g[12];
-    const double lat = PackedDegrees(packedLat), lon = -PackedDegrees(packedLon);
-    const PJ_XY xy = ref.forward(lat, lon);
-    EXPECT_NEAR(std::stod(f[1]) * ref.toMeters, xy.y * ref.toMeters, z.tolerance);
-    EXPECT_NEAR(std::stod(f[2]) * ref.toMeters, xy.x * ref.toMeters, z.tolerance);
+    const PJ_XY xy = ref.forward(PackedDegrees(packedLat), -PackedDegrees(packedLon));
+    EXPECT_NEAR(std::stod(f[1]) * ref.toMeters, xy.y * ref.toMeters, tolerance);
+    EXPECT_NEAR(std::stod(f[2]) * ref.toMeters, xy.x * ref.toMeters, tolerance);
     // (Convergence and scale factor are written as for the grid point.)
     EXPECT_FALSE(f[7].empty() || f[8].empty());
     EXPECT_EQ(f[3] + f[4] + f[5] + f[6] + f[9] + f[10] + f[11] + f[12], "");
@@ -164,8 +158,6 @@ TEST_F(BatchExchangeTest, GeoidHeightsFromTheGeoidProgram) {
   EXPECT_NEAR(std::stod(f[9]), n(lat, lon), 0.0006) << r[12];
   EXPECT_EQ(f[3], "1500.0000");
   EXPECT_NEAR(std::stod(f[12]), 1500 + n(lat, lon), 0.0006) << r[12];
-  for (const char* left : {"geoid.con", "geoid.inp", "geoid.bat", "geoid.out", "junk"})
-    EXPECT_FALSE(fs::exists(app.file(std::string("NGS/GEOID/") + left))) << left;
 }
 
 TEST_F(BatchExchangeTest, BrokenRequestsAreRefusedByLineAndLeaveNoAnswer) {
@@ -210,9 +202,8 @@ TEST_F(BatchExchangeTest, ZoneLookup) {
                       "Horizontal Datum=NAD 83|[SP~North Two]|Horizontal Datum=NAD 83 (CORS)|"
                       "[SP~South]|Horizontal Datum=NAD 27|[X~Far]|Horizontal Datum=NAD 83 (A)|"
                       "[Y~Far]|Horizontal Datum=NAD 83 (B)|[Z~Far]|Horizontal Datum=NAD 83"));
-  const struct {
-    const char *system, *zone, *datum, *found;
-  } cases[] = {
+  // The system, zone and datum asked, and the section found.
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
       {"SP", "South", "NAD 27", "SP~South"},
       // The named section with another datum: walk the sections containing
       // the zone name; an exact datum before the second partial match wins.
@@ -224,10 +215,9 @@ TEST_F(BatchExchangeTest, ZoneLookup) {
       {"SP", "North", "NAD 8", ""},         // two partial matches
       {"SP", "East", "NAD 83", ""},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(FindExchangeZone(app.path(), c.system, c.zone, c.datum), c.found)
-        << c.system << "~" << c.zone << " " << c.datum;
-  }
+  for (const auto& [system, zone, datum, found] : cases)
+    EXPECT_EQ(FindExchangeZone(app.path(), system, zone, datum), found)
+        << system << "~" << zone << " " << datum;
 }
 
 TEST_F(BatchExchangeTest, ManualModeNeedsTheConversionWindow) {

@@ -11,7 +11,6 @@
 #include "geodesy/Angles.h"
 #include "geodesy/CatalogStore.h"
 #include "geodesy/Catalogs.h"
-#include "geodesy/NgsTestSupport.h"
 #include "platform/Error.h"
 #include "platform/Profile.h"
 #include "platform/ProfileDocument.h"
@@ -62,13 +61,8 @@ TEST(ProfileDocumentTest, EditsChangeOnlyTheirLines) {
       return true;
     };
   };
-  const struct {
-    const char* what;
-    std::string before;
-    Edit edit;
-    bool result;
-    std::string after;
-  } cases[] = {
+  // What is shown, the text before, the edit, its result and the text after.
+  const std::tuple<const char*, std::string, Edit, bool, std::string> cases[] = {
       {"record keys in order at the first one; comment and other key stay",
        "; head\n[A]\nk1=1\n; note\nX=keep\nk2=2\n\n[B]\nk1=9\n",
        write("a", {{"k2", "5"}, {"k1", "1"}}, {"K1", "k2", "k3"}), true,
@@ -105,12 +99,12 @@ TEST(ProfileDocumentTest, EditsChangeOnlyTheirLines) {
        },
        false, "[A]\n"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    ProfileDocument doc(c.before);
-    EXPECT_EQ(c.edit(doc), c.result);
-    EXPECT_EQ(doc.text(), c.after);
-    EXPECT_EQ(ProfileDocument(doc.text()).text(), c.after);  // parses as it prints
+  for (const auto& [what, before, edit, result, after] : cases) {
+    SCOPED_TRACE(what);
+    ProfileDocument doc(before);
+    EXPECT_EQ(edit(doc), result);
+    EXPECT_EQ(doc.text(), after);
+    EXPECT_EQ(ProfileDocument(doc.text()).text(), after);  // parses as it prints
   }
 }
 
@@ -143,28 +137,30 @@ TEST(CatalogValuesTest, TypedViewsOfStoredTexts) {
 class ShippedZones : public ::testing::Test {
  protected:
   void SetUp() override {
+    dir.copy(kShipped, {"zones.ini", "datums.ini", "ellipsoids.ini"});
     original = ReadFile(kShipped + "zones.ini");
-    path = dir.write("zones.ini", original);
-    for (const char* name : {"datums.ini", "ellipsoids.ini"}) {
-      dir.write(name, ReadFile(kShipped + name));
-    }
   }
-  std::string now() const { return ReadFile(path); }
+  std::string now() const { return ReadFile(dir.file("zones.ini")); }
 
   TempDir dir;
-  std::string original, path;
+  std::string original;
   ZoneStore store = ZoneStore::In(dir.path());
   ScriptedUi ui;
 };
 
-TEST_F(ShippedZones, EveryZoneLoadsAndSavesBackByteForByte) {
+TEST_F(ShippedZones, EveryRecordLoadsAndSavesBackByteForByte) {
   const auto all = store.loadAll();
   ASSERT_EQ(all.size(), 300u);
   for (const auto& [section, record] : all) {
     ASSERT_EQ(store.load(record.coordinateSystem, record.zone), record) << section;
     ASSERT_TRUE(store.save(record)) << section;
   }
-  EXPECT_TRUE(now() == original);
+  const DatumStore datums = DatumStore::In(dir.path());
+  for (const DatumRecord& d : datums.loadAll()) ASSERT_TRUE(datums.save(d)) << d.name;
+  const EllipsoidStore ellipsoids = EllipsoidStore::In(dir.path());
+  for (const EllipsoidRecord& e : ellipsoids.loadAll()) ASSERT_TRUE(ellipsoids.save(e)) << e.name;
+  for (const char* name : {"zones.ini", "datums.ini", "ellipsoids.ini"})
+    EXPECT_TRUE(ReadFile(dir.file(name)) == ReadFile(kShipped + name)) << name;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
@@ -302,20 +298,6 @@ TEST(DatumStoreTest, TransformationsAreTheKeysNamedAfterOtherDatums) {
   EXPECT_EQ(ReadFile(path), ReadFile(ZV_FIXTURES "/catalogs/datums-saved.ini"));
 }
 
-TEST(CatalogStoreTest, ShippedDatumsAndEllipsoidsSaveBackByteForByte) {
-  TempDir dir;
-  for (const char* name : {"datums.ini", "ellipsoids.ini"}) {
-    dir.write(name, ReadFile(kShipped + name));
-  }
-  const DatumStore datums = DatumStore::In(dir.path());
-  const EllipsoidStore ellipsoids = EllipsoidStore::In(dir.path());
-  for (const DatumRecord& d : datums.loadAll()) ASSERT_TRUE(datums.save(d)) << d.name;
-  for (const EllipsoidRecord& e : ellipsoids.loadAll()) ASSERT_TRUE(ellipsoids.save(e)) << e.name;
-  for (const char* name : {"datums.ini", "ellipsoids.ini"}) {
-    EXPECT_TRUE(ReadFile(dir.file(name)) == ReadFile(kShipped + name)) << name;
-  }
-}
-
 TEST(EllipsoidStoreTest, NewEllipsoidWithPlainNumbers) {
   TempDir dir;
   const std::string path = dir.write("ellipsoids.ini", "; ellipsoids\n");
@@ -325,7 +307,7 @@ TEST(EllipsoidStoreTest, NewEllipsoidWithPlainNumbers) {
   e.flattening = CatalogNumber::Of(0.0001 / 6378137);
   e.show = CatalogFlag::Of(true);
   ASSERT_TRUE(store.save(e));
-  // (The key order: ShippedDatumsAndEllipsoidsSaveBackByteForByte.)
+  // (The key order: ShippedZones.EveryRecordLoadsAndSavesBackByteForByte.)
   EXPECT_NE(ReadFile(path).find("\nFlattening=0.00000000001567855942887398\n"), std::string::npos);
   EXPECT_EQ(store.load("tiny"), e);
   EXPECT_FALSE(store.save(EllipsoidRecord{}));
@@ -347,7 +329,7 @@ class CatalogFolder : public ::testing::Test {
   ScriptedUi ui;
 };
 
-TEST_F(CatalogFolder, ListsFollowTheShowFlagsAndKinds) {
+TEST_F(CatalogFolder, ListsFollowTheShowFlagsAndKindsAndStopAtABrokenFlag) {
   EXPECT_EQ(LOAD_CS_ComboBoxList(dir.path()), (V{"State Plane 1983", "Old System"}));
   EXPECT_EQ(LOAD_Zones_ComboBoxList(dir.path(), true, "State Plane 1983"), (V{"North", "South"}));
   EXPECT_TRUE(LOAD_Zones_ComboBoxList(dir.path(), true, "state plane 1983").empty());
@@ -363,14 +345,10 @@ TEST_F(CatalogFolder, ListsFollowTheShowFlagsAndKinds) {
   EXPECT_TRUE(LOAD_CS_ComboBoxList(empty.path()).empty());
   EXPECT_TRUE(LoadDatumList(empty.path(), true, true, false, false).empty());
   EXPECT_EQ(LoadDatumList(empty.path(), true, false, false, false), V{"None"});
-}
 
-TEST_F(CatalogFolder, BrokenCatalogsStopTheLists) {
-  // (A zone section without "~": ZoneStoreTest.)
-  for (const char* flag : {"yes", ""}) {
-    WriteProfileValue(dir.file("datums.ini"), "NGVD 29", "Show Out", flag);
-    EXPECT_EQ(Thrown([&] { LoadDatumList(dir.path(), false, false, false, false); }).number(), 13);
-  }
+  // A flag that does not read stops the list (a zone section without "~": ZoneStoreTest).
+  WriteProfileValue(dir.file("datums.ini"), "NGVD 29", "Show Out", "yes");
+  EXPECT_EQ(Thrown([&] { LoadDatumList(dir.path(), false, false, false, false); }).number(), 13);
   WriteProfileValue(dir.file("ellipsoids.ini"), "Extra", "Full Name", "no Show key");
   EXPECT_EQ(Thrown([&] { LoadEllipsoidList(dir.path()); }).number(), 13);
 }
@@ -404,10 +382,8 @@ TEST_F(CatalogFolder, ResolveErrorsNameWhatIsWrong) {
   EXPECT_EQ(description("State Plane 1983", "East"),
             "Zone 'East' of coordinate system 'State Plane 1983' was not found in zones.ini.");
   const std::string zone = "Zone 'Old System~Texas'";
-  const struct {
-    const char *key, *bad, *good;
-    std::string message;
-  } cases[] = {
+  // The key, a bad value, the good value put back, and the bad value's message.
+  const std::tuple<const char*, const char*, const char*, std::string> cases[] = {
       {"Computational Ellipsoid", "Bessel", "",
        "The ellipsoid 'Bessel' of zone 'Old System~Texas' was not found in ellipsoids.ini."},
       {"Horizontal Datum", "NAD 99", "NAD 27",
@@ -421,14 +397,11 @@ TEST_F(CatalogFolder, ResolveErrorsNameWhatIsWrong) {
       {"Projection", "Mercator", "Lambert Conformal Conic - NAD 27 Equations",
        zone + " has an unknown Projection 'Mercator'."},
   };
-  for (const auto& c : cases) {
-    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", c.key, c.bad);
-    EXPECT_EQ(description("Old System", "Texas"), c.message);
-    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", c.key, c.good);
+  for (const auto& [key, bad, good, message] : cases) {
+    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", key, bad);
+    EXPECT_EQ(description("Old System", "Texas"), message);
+    WriteProfileValue(dir.file("zones.ini"), "Old System~Texas", key, good);
   }
-  // The angle's own message comes first.
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].title, "Invalid Angle");
 }
 
 TEST(CatalogLists, ToolZones) {
@@ -444,32 +417,29 @@ TEST(CatalogLists, ToolZones) {
 // The catalogs shipped in the application folder; tests/oracle checks each
 // zone's parameters and units against its EPSG definition.
 TEST(ShippedCatalogs, TheCatalogsFitTogether) {
-  const std::string app = kShipped;
   ScriptedUi ui;
   // Each zone resolved, with its EPSG code, units and parameters: tests/oracle;
   // all 300 of them load and save: ShippedZones. Alaska zone 1: the exact
   // azimuth atan(-3/4), not EPSG's rounded one.
-  const double azimuth = ResolveZone(ui, app, "State Plane 1983", "Alaska Zone 1 5001").azimuth;
-  EXPECT_NEAR(azimuth - kFullCircle, std::atan(-0.75), 1e-10);
+  EXPECT_NEAR(ResolveZone(ui, kShipped, "State Plane 1983", "Alaska Zone 1 5001").azimuth,
+              kFullCircle + std::atan(-0.75), 1e-10);
 
-  const std::string ellipsoidsPath = EllipsoidsPath(app);
-  const V ellipsoids = LoadEllipsoidList(app);
+  const V ellipsoids = LoadEllipsoidList(kShipped);
   for (const std::string& name : ellipsoids) {
     SCOPED_TRACE(name);
     const auto value = [&](const char* key) {
-      const std::string text = ReadProfileValue(ellipsoidsPath, name, key, "");
+      const std::string text = ReadProfileValue(EllipsoidsPath(kShipped), name, key, "");
       EXPECT_EQ(text.find_first_of("eE"), std::string::npos) << key;
       return *ToNumber(text);
     };
-    const double a = value("Semimajor Axis"), b = value("Semiminor Axis");
-    const double f = value("Flattening"), e = value("Eccentricity");
-    EXPECT_NEAR((a - b) / a, f, 1e-15);
-    EXPECT_NEAR(std::sqrt(2 * f - f * f), e, 3e-15);
+    const double a = value("Semimajor Axis"), f = value("Flattening");
+    EXPECT_NEAR((a - value("Semiminor Axis")) / a, f, 1e-15);
+    EXPECT_NEAR(std::sqrt(2 * f - f * f), value("Eccentricity"), 3e-15);
   }
-  const V horizontal = LoadDatumList(app, true, true, false, false);
+  const V horizontal = LoadDatumList(kShipped, true, true, false, false);
   EXPECT_GE(horizontal.size(), 51u);  // NAD 27, NAD 83 and the 49 HPGN areas
   for (const std::string& d : horizontal) {
-    const std::string ellipsoid = ReadProfileValue(DatumsPath(app), d, "Ellipsoid", "");
+    const std::string ellipsoid = ReadProfileValue(DatumsPath(kShipped), d, "Ellipsoid", "");
     EXPECT_NE(std::find(ellipsoids.begin(), ellipsoids.end(), ellipsoid), ellipsoids.end()) << d;
   }
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -25,8 +24,6 @@ constexpr FormSide Out = FormSide::Output;
 using enum FormField;
 
 const std::string kGeo = kGeographicCoordinates;
-const V kUnits = {"Meters", "U.S. Survey Feet", "International Feet"};
-const V kAngles = {"DDD MM SS.ssss", "DDD.MMSSssss", "DDD.dddddd", "DDD MM.mmmm"};
 
 // "key=value|key=value" as keys of the section.
 Keys Parse(const std::string& text) {
@@ -64,9 +61,8 @@ class ConversionFormTest : public ::testing::Test {
   // The store with the valid choice, changed by `changes` ("key=value|...").
   MemorySettings store(const std::string& changes = "") {
     MemorySettings s;
-    Keys values = kValid;
-    for (const auto& [key, value] : Parse(changes)) values[key] = value;
-    for (const auto& [key, value] : values) s.save(kConversionSection, key, value);
+    for (const auto& [key, value] : kValid) s.save(kConversionSection, key, value);
+    for (const auto& [key, value] : Parse(changes)) s.save(kConversionSection, key, value);
     return s;
   }
   ConversionForm loaded(const std::string& changes = "",
@@ -75,45 +71,38 @@ class ConversionFormTest : public ::testing::Test {
     form.load(store(changes), preset);
     return form;
   }
-  ConversionForm empty() {
-    ConversionForm form(app.path());
-    form.load(MemorySettings{});
-    return form;
-  }
 
   test::TempDir app;
   ScriptedUi ui;
 };
 
 TEST_F(ConversionFormTest, ChoosingASystemRefillsTheListsOfItsSide) {
-  ConversionForm fresh = empty();
+  ConversionForm fresh(app.path());
+  fresh.load(MemorySettings{});
   EXPECT_EQ(fresh.list(Out, CoordinateSystem).items, (V{"Grid A", "Grid B", kGeo}));
   EXPECT_FALSE(fresh.geoid().enabled || fresh.list(In, GeoidModel).enabled);
-  const struct {
-    FormSide side;
-    std::string system;
-    V zones, horizontalDatums, verticalDatums;
-  } cases[] = {
+  // The side, the system chosen and the zones, horizontal and vertical datums it lists.
+  const std::tuple<FormSide, std::string, V, V, V> cases[] = {
       {In, "Grid A", {"North"}, {"NAD 27", "NAD 83"}, {"None", "NAVD 88", "NGVD 29"}},
       {Out, kGeo, {}, {"NAD 27", "NAD 83", "ITRF"}, {"None", "NAVD 88", "ITRF"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.system + (c.side == In ? " in" : " out"));
-    const bool geo = c.system == kGeo;
+  for (const auto& [side, system, zones, horizontalDatums, verticalDatums] : cases) {
+    SCOPED_TRACE(system + (side == In ? " in" : " out"));
+    const bool geo = system == kGeo;
     ConversionForm form = loaded();  // Grid B with every field chosen
-    form.choose(c.side, CoordinateSystem, c.system);
-    EXPECT_EQ(form.list(c.side, Zone).items, c.zones);
-    EXPECT_EQ(form.list(c.side, Zone).enabled, !geo);
-    EXPECT_EQ(form.list(c.side, HorizontalUnits).items, geo ? kAngles : kUnits);
-    EXPECT_EQ(form.list(c.side, HorizontalDatum).items, c.horizontalDatums);
-    EXPECT_EQ(form.list(c.side, VerticalDatum).items, c.verticalDatums);
-    EXPECT_EQ(Selected(form, c.side), c.system + "||||||");
-    EXPECT_EQ(form.list(c.side == In ? Out : In, Zone).selected, "East");  // the other side kept
+    form.choose(side, CoordinateSystem, system);
+    EXPECT_EQ(form.list(side, Zone).items, zones);
+    EXPECT_EQ(form.list(side, Zone).enabled, !geo);
+    EXPECT_EQ(form.list(side, HorizontalUnits).items.at(0), geo ? kFormatDMS : "Meters");
+    EXPECT_EQ(form.list(side, HorizontalDatum).items, horizontalDatums);
+    EXPECT_EQ(form.list(side, VerticalDatum).items, verticalDatums);
+    EXPECT_EQ(Selected(form, side), system + "||||||");
+    EXPECT_EQ(form.list(side == In ? Out : In, Zone).selected, "East");  // the other side kept
   }
 }
 
 TEST_F(ConversionFormTest, AZoneSelectsItsDatumsAndUnitsWhereItsSideOffersThem) {
-  ConversionForm form = empty();
+  ConversionForm form = loaded();
   form.choose(In, CoordinateSystem, "Grid A");
   form.choose(In, Zone, "North");
   form.choose(Out, CoordinateSystem, "Grid A");
@@ -126,25 +115,24 @@ TEST_F(ConversionFormTest, AZoneSelectsItsDatumsAndUnitsWhereItsSideOffersThem) 
 }
 
 TEST_F(ConversionFormTest, OptionsFollowBothSystemsInEitherOrder) {
-  const struct {
-    std::string in, out;
-    bool scaleAndConvergence, latLong;
-  } cases[] = {{"Grid A", "Grid B", true, true},
-               {"Grid A", kGeo, true, false},
-               {kGeo, "Grid B", true, false},
-               {kGeo, kGeo, false, false}};
-  for (const auto& c : cases) {
+  // The systems in and out; scale factor and convergence, and lat/long, enabled.
+  const std::tuple<std::string, std::string, bool, bool> cases[] = {
+      {"Grid A", "Grid B", true, true},
+      {"Grid A", kGeo, true, false},
+      {kGeo, "Grid B", true, false},
+      {kGeo, kGeo, false, false}};
+  for (const auto& [in, out, scaleAndConvergence, latLong] : cases) {
     for (bool inputFirst : {true, false}) {
-      SCOPED_TRACE(c.in + " to " + c.out + (inputFirst ? ", input first" : ", output first"));
-      ConversionForm form = empty();
+      SCOPED_TRACE(in + " to " + out + (inputFirst ? ", input first" : ", output first"));
+      ConversionForm form = loaded();
       // Start from the opposite choices so that every rule has to act.
-      form.choose(In, CoordinateSystem, c.in == kGeo ? "Grid A" : kGeo);
-      form.choose(Out, CoordinateSystem, c.out == kGeo ? "Grid A" : kGeo);
-      form.choose(inputFirst ? In : Out, CoordinateSystem, inputFirst ? c.in : c.out);
-      form.choose(inputFirst ? Out : In, CoordinateSystem, inputFirst ? c.out : c.in);
-      EXPECT_EQ(std::pair(form.scaleFactor().enabled, form.convergence().enabled),
-                std::pair(c.scaleAndConvergence, c.scaleAndConvergence));
-      EXPECT_EQ(form.latLong().enabled, c.latLong);
+      form.choose(In, CoordinateSystem, in == kGeo ? "Grid A" : kGeo);
+      form.choose(Out, CoordinateSystem, out == kGeo ? "Grid A" : kGeo);
+      form.choose(inputFirst ? In : Out, CoordinateSystem, inputFirst ? in : out);
+      form.choose(inputFirst ? Out : In, CoordinateSystem, inputFirst ? out : in);
+      EXPECT_EQ(std::tuple(form.scaleFactor().enabled, form.convergence().enabled,
+                           form.latLong().enabled),
+                std::tuple(scaleAndConvergence, scaleAndConvergence, latLong));
     }
   }
   // A ticked box that is disabled does not count.
@@ -203,12 +191,12 @@ TEST_F(ConversionFormTest, OkChecksRunInOrderAndNameTheField) {
       {"Geoid Model",
        "Geoid Model Required: You must specfiy the Geoid Model to use in order to Compute Geoid "
        "Heights."}};
-  const std::string decimal = kFormatDecimal;
   // The changes and the key of the first refusal (empty: accepted).
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
       {"Input Coordinate System=", "Input Coordinate System"},
-      {"Input Zone=|Input Coordinate System=" + kGeo + "|Input Horizontal Units=" + decimal, ""},
+      {"Input Zone=|Input Coordinate System=" + kGeo + "|Input Horizontal Units=" + kFormatDecimal,
+       ""},
       {"Input Horizontal Datum=NGVD 29", "Input Horizontal Datum"},
       {"Input Vertical Units=", "Input Vertical Units"},
       {"Input Vertical Units=|Input Vertical Datum=None|Output Vertical Units=", ""},
@@ -221,17 +209,16 @@ TEST_F(ConversionFormTest, OkChecksRunInOrderAndNameTheField) {
   for (const auto& [changes, key] : cases) {
     SCOPED_TRACE(changes);
     const std::optional<FormRefusal> r = loaded(changes).validate();
-    const std::string box = key.empty() ? "" : refusals.at(key);
     EXPECT_EQ(r ? r->title + ": " + r->text + " [" + ConversionKey(r->side, r->field) + "]" : "",
-              key.empty() ? "" : box + " [" + key + "]");
-    // Unattended, the same box names the key to mend.
-    EXPECT_EQ(SettingsFromStore(ui, app.path(), store(changes), nullptr, "'jobs.ini'").has_value(),
-              key.empty());
-    EXPECT_EQ(test::Take(ui), key.empty()
-                                  ? ""
-                                  : "E " + box + "\r\nKey \"" + key +
-                                        "\" of section \"Coordinate Conversion\" in 'jobs.ini'.");
+              key.empty() ? "" : refusals.at(key) + " [" + key + "]");
   }
+  // Unattended, the same box names the key to mend.
+  EXPECT_TRUE(SettingsFromStore(ui, app.path(), store(), nullptr, "'jobs.ini'"));
+  EXPECT_FALSE(
+      SettingsFromStore(ui, app.path(), store("Output Zone=North"), nullptr, "'jobs.ini'"));
+  EXPECT_EQ(test::Take(ui), "E " + refusals.at("Output Zone") +
+                                "\r\nKey \"Output Zone\" of section \"Coordinate Conversion\" in "
+                                "'jobs.ini'.");
 }
 
 TEST_F(ConversionFormTest, RemembersEveryKeyAndLoadsItBack) {
@@ -279,16 +266,14 @@ TEST_F(ConversionFormTest, APresetTakesThePlaceOfTheRememberedInputSide) {
 TEST_F(ConversionFormTest, AListThatCannotBeFilledIsReportedWithItsFunction) {
   app.write("datums.ini", test::Ini("[NAD 83]|Type=Horizontal|Show In=yes"));
   EXPECT_FALSE(SettingsFromStore(ui, app.path(), store(), nullptr, "settings"));
-  EXPECT_EQ(ui.boxes.size(), 1u);
-  const std::string box = test::Take(ui);
-  EXPECT_TRUE(box.starts_with("E ") && box.ends_with("Function: modMisc.LoadDatumList")) << box;
+  EXPECT_EQ(ui.boxes.at(0).icon, Icon::Exclamation);
+  EXPECT_TRUE(ui.onlyText().ends_with("Function: modMisc.LoadDatumList")) << ui.onlyText();
 }
 
 TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
   const ManualEntrySetup geo{true, true, "Meters", "Orthometric", kFormatDMS, ""};
   const ManualEntrySetup plane{false, true, "Meters", "Orthometric", "", "Meters"};
-  ManualEntrySetup planeNoHeight = plane;
-  planeNoHeight.heightWanted = false;
+  const ManualEntrySetup planeNoHeight{false, false, "Meters", "Orthometric", "", "Meters"};
   const auto g = [](std::string lat, std::string lon, std::string height = "") {
     return ManualEntryFields{"", lat, lon, "N", "W", "", "", height};
   };
@@ -296,12 +281,8 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
     return ManualEntryFields{"", "", "", "N", "W", n, e, height};
   };
   using enum ManualField;
-  const struct {
-    const ManualEntrySetup& setup;
-    ManualEntryFields fields;
-    std::string title;  // empty: accepted
-    ManualField field;
-  } cases[] = {
+  // The setup, the fields, the refusal's title (empty: accepted) and its field.
+  const std::tuple<const ManualEntrySetup&, ManualEntryFields, std::string, ManualField> cases[] = {
       {geo, g("45 30 15.25", " 93  15 0 ", "12.5"), "", Latitude},
       {geo, g("", ""), "Latitude Required", Latitude},
       {geo, g("45 3O 15", "93"), "Invalid Latitude", Latitude},
@@ -320,16 +301,12 @@ TEST(ManualEntryTest, ChecksRunInOrderWithBlanksAllowedInAngles) {
                ? title.substr(8) + " must be a numeric value."
                : std::string("You must enter a ").append(title, 0, title.find(' ')) + ".";
   };
-  for (const auto& c : cases) {
-    const ManualEntryFields& f = c.fields;
+  for (const auto& [setup, f, title, field] : cases) {
     SCOPED_TRACE(f.latitude + "|" + f.longitude + "|" + f.northing + "|" + f.easting + "|" +
                  f.height);
-    const std::optional<ManualRefusal> r = ValidateManualEntry(c.setup, f);
-    EXPECT_EQ(r ? r->title + ": " + r->text : "",
-              c.title.empty() ? "" : c.title + ": " + text(c.title));
-    if (r) {
-      EXPECT_EQ(r->field, c.field);
-    }
+    const std::optional<ManualRefusal> r = ValidateManualEntry(setup, f);
+    EXPECT_EQ(r ? r->title + ": " + r->text : "", title.empty() ? "" : title + ": " + text(title));
+    EXPECT_EQ(r ? r->field : field, field);
   }
 }
 
@@ -346,34 +323,32 @@ std::string Filled(const SurveyPoint& p) {
 // Rows that fail show their box and keep the dialog open.
 TEST(ManualEntryTest, FillsTheResetPointInTheConfiguredFormat) {
   const std::string dms = kFormatDMS;
-  const struct {
-    std::string format, latitude, longitude, heightType;
-    std::string result;  // heights (elevation, ellipsoid), or the box and the angle not read
-  } cases[] = {
+  // The format, latitude, longitude and height type; the heights (elevation,
+  // ellipsoid), or the box and the angle not read.
+  const std::tuple<std::string, std::string, std::string, std::string, std::string> cases[] = {
       {dms, " 45  30 15.25", "93 15 00 ", "Orthometric", "101.5 -99999"},
       {kFormatPacked, "45.30 1525", "93.15", "Ellipsoid", "-99999 101.5"},
       {dms, "45 60 00", "93", "Ellipsoid", "Invalid Angle [latitude]"},
       {"DDD", "45", "93", "Ellipsoid", "Invalid Angular Format [latitude]"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.format + " " + c.latitude);
+  for (const auto& [format, latitude, longitude, heightType, result] : cases) {
+    SCOPED_TRACE(format + " " + latitude);
     ScriptedUi ui;
-    const ManualEntryFields f{" CP 7 ", c.latitude, c.longitude, "S", "E", "", "", "101.5"};
+    const ManualEntryFields f{" CP 7 ", latitude, longitude, "S", "E", "", "", "101.5"};
     SurveyPoint point;
     point.Northing = 5;  // an earlier run's value
     point.RecordCode = "RC";
-    if (!FillManualPoint(ui, {true, true, "U.S. Survey Feet", c.heightType, c.format, ""}, f,
-                         point)) {
+    if (!FillManualPoint(ui, {true, true, "U.S. Survey Feet", heightType, format, ""}, f, point)) {
       EXPECT_EQ(
           ui.boxes.at(0).title + (point.Latitude == kNoValue ? " [latitude]" : " [longitude]"),
-          c.result);
+          result);
       continue;
     }
     EXPECT_EQ(test::Boxes(ui), "");
     EXPECT_NEAR(point.Latitude, (45 + 30.0 / 60 + 15.25 / 3600) * kDegreesToRadians, 1e-12);
     EXPECT_NEAR(point.Longitude, (93 + 15.0 / 60) * kDegreesToRadians, 1e-12);
     EXPECT_EQ(Filled(point),
-              "CP 7|SE|-99999 -99999 " + c.result + "|" + c.format + "|U.S. Survey Feet|RC");
+              "CP 7|SE|-99999 -99999 " + result + "|" + format + "|U.S. Survey Feet|RC");
   }
 
   ScriptedUi ui;
@@ -381,11 +356,8 @@ TEST(ManualEntryTest, FillsTheResetPointInTheConfiguredFormat) {
   SurveyPoint point;
   ASSERT_TRUE(FillManualPoint(ui, {false, false, "Meters", "Orthometric", "", "International Feet"},
                               f, point));
-  // No height wanted; the name stays as a new point's.
-  const SurveyPoint fresh;
-  EXPECT_EQ(Filled(point), fresh.PointName + "|" + fresh.LatitudeHemisphere +
-                               fresh.LongitudeHemisphere +
-                               "|1000.25 2000 -99999 -99999|International Feet|Meters|");
+  // No height wanted; the name and hemispheres stay as a new point's.
+  EXPECT_EQ(Filled(point), "|NW|1000.25 2000 -99999 -99999|International Feet|Meters|");
 }
 
 // The OK flow over the shipped catalogs: a typed point from geographic

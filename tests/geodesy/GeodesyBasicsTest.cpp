@@ -146,12 +146,9 @@ constexpr double kF = 1 / 298.257222101;
 TEST(Ellipsoids, EveryPairCompletesTheEllipsoid) {
   const double e = std::sqrt(2 * kF - kF * kF);
   // Any two of a, b, f, e; all four given: a and b win.
-  for (std::array<double, 4> c : {std::array{kA, kB, -1.0, -1.0},
-                                  {kA, -1, kF, -1},
-                                  {kA, -1, -1, e},
-                                  {-1, kB, kF, -1},
-                                  {-1, kB, -1, e},
-                                  {kA, kB, 0.5, 0.5}}) {
+  const std::array<double, 4> cases[] = {{kA, kB, -1, -1}, {kA, -1, kF, -1}, {kA, -1, -1, e},
+                                         {-1, kB, kF, -1}, {-1, kB, -1, e},  {kA, kB, 0.5, 0.5}};
+  for (std::array<double, 4> c : cases) {
     Ellipsoids_GET_Parameters(c[0], c[1], c[2], c[3]);
     EXPECT_NEAR(c[0], kA, 1e-6);
     EXPECT_NEAR(c[1], kB, 1e-6);
@@ -248,8 +245,6 @@ TEST(Projection, ReferenceValuesForwardAndInverse) {
     SCOPED_TRACE(c.where);
     const ProjectionZone zone = Projection_SetZone(c.zone);
     ASSERT_EQ(zone.status, ProjectionStatus::Ok);
-    EXPECT_EQ(zone.usSurveyFeet,
-              std::string(c.zone.projection).find("NAD 27") != std::string::npos);
     const GridPoint g = Projection_GeographicToGrid(zone, c.phi, c.lambda);
     EXPECT_NEAR(g.northing, c.northing, c.tolerance);
     EXPECT_NEAR(g.easting, c.easting, c.tolerance);

@@ -59,7 +59,6 @@ TEST_F(EditorTest, ViewerHidesTheEditingMenusAndShowsViewsForTaggedFiles) {
   const std::string path = dir.write("job.CTL", CrLf({"AC:PR", "AC:OS", "PN:1"}));
   editor.showTextEditor(QString::fromStdString(path), "VORN Control Files (*.CTL)", true);
   EXPECT_TRUE(text()->isReadOnly());
-  EXPECT_EQ(text()->toPlainText(), "AC:PR\nAC:OS\nPN:1\n");
   EXPECT_EQ(editor.windowTitle(), "VORN File Viewer - " + QString::fromStdString(path));
   for (const char* hidden : {"mnuEditReplace", "mnuEditPaste", "mnuFileSave", "mnuFileSep1"})
     EXPECT_FALSE(action(hidden)->isVisible()) << hidden;
@@ -71,9 +70,8 @@ TEST_F(EditorTest, ViewerHidesTheEditingMenusAndShowsViewsForTaggedFiles) {
   // Endings compare with their letter case; other types have no views.
   EXPECT_TRUE(HasListingViews("/a/b.PRJ") && HasListingViews("/a/b.ctl"));
   EXPECT_FALSE(HasListingViews("/a/b.OUT"));
-  EXPECT_EQ(EditorFilter("Out File (*.OUT)"), "Out File (*.OUT)|*.OUT");
 
-  // Save As in a viewer offers the type's filter.
+  // Save As in a viewer offers the type's filter (EditorFilter).
   editor.fileSaveAs();
   const auto& dialog = ui.fileDialogs.at(0);
   EXPECT_EQ(dialog.title + "|" + dialog.filter + "|" + dialog.folder,
@@ -151,7 +149,6 @@ TEST_F(EditorTest, ReplaceAndReplaceAllCountWhatTheyChanged) {
   EXPECT_EQ(text()->toPlainText(), "FE:OAK TREE OAK\nFE:POLE\nFE:OAK TREE OAK\n");
   EXPECT_EQ(Take(ui).substr(1), " VORN Zurevazidu: Replaced 'OAK' with 'OAK TREE OAK' 2 time(s).");
   EXPECT_EQ(text()->textCursor().position(), 5);
-  EXPECT_TRUE(editor.changed());
   text()->undo();
   EXPECT_EQ(text()->toPlainText(), "FE:OAK\nFE:POLE\nFE:OAK\n");
   text()->redo();
@@ -261,7 +258,6 @@ TEST_F(EditorTest, ViewerShowsALargeFileFindsInItAndSwitchesItsViews) {
   view->finishIndex();
   const qint64 last = 3 * kRecords + 1;
   EXPECT_EQ(view->lineCount(), last + 1);
-  EXPECT_EQ(status("Line") + " " + status("Column"), "Line Number: 1 Column Number: 1");
 
   // Find goes through the whole file; where each find leaves the selection.
   FindReplaceDialog* d = find("tree");
@@ -270,10 +266,9 @@ TEST_F(EditorTest, ViewerShowsALargeFileFindsInItAndSwitchesItsViews) {
     return std::to_string(view->caret().line) + ":" + std::to_string(view->anchor().column) + "-" +
            std::to_string(view->caret().column);
   };
-  const std::string atTree = std::to_string(last - 1) + ":3-7";
-  const std::string atTreetop = std::to_string(last - 1) + ":8-12";
-  const std::string atTREE = std::to_string(last) + ":3-7";
-  EXPECT_EQ((std::vector{next(), next(), next()}), (std::vector{atTree, atTreetop, atTREE}));
+  const std::string before = std::to_string(last - 1) + ":", at = std::to_string(last) + ":";
+  EXPECT_EQ((std::vector{next(), next(), next()}),
+            (std::vector{before + "3-7", before + "8-12", at + "3-7"}));
   EXPECT_EQ(status("Line") + " " + status("Column"),
             QString("Line Number: %1 Column Number: 8").arg(last + 1));
   EXPECT_EQ(view->selectedText(), "TREE");

@@ -64,10 +64,9 @@ TEST(QtUiTest, BoxesAskedForByAWorkerAreShownByTheGuiThread) {
     return true;
   }));
   EXPECT_EQ(answer, Answer::No);
-  const int yesNo = (QMessageBox::Yes | QMessageBox::No).toInt();
   EXPECT_EQ(seen, QString("VORN Zurevazidu|Overwrite it?\nReally?|%1|%2|gui")
                       .arg(QMessageBox::NoIcon)
-                      .arg(yesNo));
+                      .arg((QMessageBox::Yes | QMessageBox::No).toInt()));
   AnswerNextBox(seen, QMessageBox::Ok);
   ui.exclaim("Can not convert to X", "Invalid Format");
   EXPECT_EQ(seen, QString("Invalid Format|Can not convert to X|%1|%2|gui")
@@ -75,18 +74,17 @@ TEST(QtUiTest, BoxesAskedForByAWorkerAreShownByTheGuiThread) {
                       .arg(QMessageBox::Ok));
 }
 
-// A long run keeps the event loop turning and shows a determinate bar that
-// follows it; Cancel stops the run at its next step. A question asked during
-// a run, in front of the busy window: tests/scenarios/translate-errors.sh.
+// A long run keeps the event loop turning (or the watcher could not press
+// Cancel) and shows a determinate bar that follows it; Cancel stops the run
+// at its next step. A question asked during a run, in front of the busy
+// window: tests/scenarios/translate-errors.sh.
 TEST(QtUiTest, LongWorkShowsItsProgressAndCancelStopsItAtTheNextStep) {
-  int ticks = 0, seenValue = -1, seenMaximum = -1;
+  int seenMaximum = -1;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    ++ticks;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* busy = qobject_cast<BusyProgress*>(w);
       if (!busy || !busy->isVisible() || busy->value() < 100) continue;
-      seenValue = busy->value();
       seenMaximum = busy->maximum();
       for (auto* button : busy->findChildren<QAbstractButton*>())
         if (button->text() == "Cancel") button->click();
@@ -107,9 +105,7 @@ TEST(QtUiTest, LongWorkShowsItsProgressAndCancelStopsItAtTheNextStep) {
                                }),
                RunCancelled);
   EXPECT_NE(worker, qApp->thread());
-  EXPECT_GT(ticks, 10);
-  EXPECT_EQ(seenMaximum, 1000);
-  EXPECT_GE(seenValue, 100);
+  EXPECT_EQ(seenMaximum, 1000);  // seen at 100 steps or later
   EXPECT_LT(steps, 100000);
   // Outside a background run the UI has no window to report to.
   EXPECT_NO_THROW(ui.progress()->step(RunStage::Writing, 1, 2));

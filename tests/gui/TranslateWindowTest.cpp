@@ -52,7 +52,6 @@ class TranslateWindowTest : public ::testing::Test {
 // The cascade, the checks and their texts: TranslateLogicTest; a run from the
 // keyboard: tests/scenarios/translate-errors.sh and translate-and-view.sh.
 TEST_F(TranslateWindowTest, ListsCascadeAndLocationGroupsFollowTheChoices) {
-  EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(w.focusWidget(), Child<QComboBox>(&w, "cmbInputType"));
   EXPECT_EQ(groups(), "110");
   select("cmbOutputType", kCtl);

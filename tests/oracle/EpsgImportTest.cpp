@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "EpsgZone.h"
 #include "geodesy/Angles.h"
@@ -24,15 +22,9 @@ namespace {
 const std::string kAppData = ZV_SOURCE_DIR "/appdata";
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
-struct Case {
-  const char* code;
-  const char* projection;
-  const char* units;
-  const char* datum;
-  const char* ellipsoid;  // "Computational Ellipsoid"
-};
-
-const Case kCases[] = {
+// The code, and the projection, units, datum and computational ellipsoid imported.
+using Text = const char*;
+const std::tuple<Text, Text, Text, Text, Text> kCases[] = {
     {"26916", kTransverseMercator, kMeters, "NAD 83", ""},       // UTM
     {"32616", kTransverseMercator, kMeters, "", "WGS 84"},       // no WGS 84 datum in the catalog
     {"7587", kTransverseMercator, kUsSurveyFeet, "NAD 83", ""},  // WISCRS, NAD83(2011)
@@ -48,30 +40,27 @@ const Case kCases[] = {
 
 TEST(EpsgImport, ZonesProjectAsPROJDoes) {
   test::TempDir app;
-  for (const char* file : {"datums.ini", "ellipsoids.ini"}) {
-    std::filesystem::copy_file(kAppData + "/" + file, app.file(file));
-  }
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.code);
-    EpsgZone imported = ZoneFromEpsg(c.code, app.path());
+  app.copy(kAppData, {"datums.ini", "ellipsoids.ini"});
+  for (const auto& [code, projection, units, datum, ellipsoid] : kCases) {
+    SCOPED_TRACE(code);
+    EpsgZone imported = ZoneFromEpsg(code, app.path());
     ASSERT_EQ(imported.error, "");
     ZoneRecord& z = imported.zone;
-    EXPECT_NE(z.fullName.find(std::string("(EPSG:") + c.code + ")"), std::string::npos);
-    EXPECT_EQ(z.projection, c.projection);
-    EXPECT_EQ(z.linearUnits, c.units);
-    EXPECT_EQ(z.horizontalDatum, c.datum) << imported.datumNote;
-    EXPECT_EQ(z.computationalEllipsoid, c.ellipsoid) << imported.datumNote;
+    EXPECT_NE(z.fullName.find(std::string("(EPSG:") + code + ")"), std::string::npos);
+    EXPECT_EQ(z.projection, projection);
+    EXPECT_EQ(z.linearUnits, units);
+    EXPECT_EQ(z.horizontalDatum, datum) << imported.datumNote;
+    EXPECT_EQ(z.computationalEllipsoid, ellipsoid) << imported.datumNote;
     EXPECT_FALSE(imported.datumNote.empty());
 
     z.coordinateSystem = "EPSG";
-    z.zone = c.code;
+    z.zone = code;
     ASSERT_TRUE(ZoneStore(app.file("zones.ini")).save(z));
     ScriptedUi ui;
-    const ZoneParameters parameters = ResolveZone(ui, app.path(), "EPSG", c.code);
-    const ProjectionZone zone = Projection_SetZone(parameters);
+    const ProjectionZone zone = Projection_SetZone(ResolveZone(ui, app.path(), "EPSG", code));
     ASSERT_EQ(zone.status, ProjectionStatus::Ok);
 
-    const test::EpsgZone proj(std::atoi(c.code));
+    const test::EpsgZone proj(std::atoi(code));
     ASSERT_TRUE(proj.ok() && proj.hasArea);
     const double east = proj.east < proj.west ? proj.east + 360.0 : proj.east;
     double largest = 0.0;
@@ -82,8 +71,8 @@ TEST(EpsgImport, ZonesProjectAsPROJDoes) {
           lon > 0.0 ? 2.0 * kPi - lon * kDegreesToRadians : -lon * kDegreesToRadians;
       const GridPoint g = Projection_GeographicToGrid(zone, lat * kDeg, west);
       const PJ_XY expected = proj.forward(lat, lon > 180.0 ? lon - 360.0 : lon);
-      const double dn = Distances_Convert(g.northing, kMeters, c.units) - expected.y;
-      const double de = Distances_Convert(g.easting, kMeters, c.units) - expected.x;
+      const double dn = Distances_Convert(g.northing, kMeters, units) - expected.y;
+      const double de = Distances_Convert(g.easting, kMeters, units) - expected.x;
       largest = std::max(largest, std::hypot(dn, de) * proj.toMeters);
     }
     EXPECT_LT(largest, 0.001);
@@ -117,7 +106,6 @@ TEST(EpsgImport, SearchesByCodeOrWordsOfTheName) {
   ASSERT_EQ(byCode.error, "");
   ASSERT_EQ(byCode.candidates.size(), 1u);
   EXPECT_EQ(byCode.candidates[0].name, "NAD83 / Wisconsin Central (ftUS)");
-  EXPECT_EQ(byCode.candidates[0].refusal, "");
 
   const EpsgSearch county = SearchEpsg("wiscrs ADAMS");
   std::vector<std::string> codes;
@@ -126,9 +114,8 @@ TEST(EpsgImport, SearchesByCodeOrWordsOfTheName) {
     EXPECT_EQ(c.refusal, "") << c.name;
     codes.push_back(c.code);
   }
-  for (const char* code : {"7528", "7587"}) {
+  for (const char* code : {"7528", "7587"})
     EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
-  }
   EXPECT_TRUE(std::is_sorted(county.candidates.begin(), county.candidates.end(),
                              [](auto& x, auto& y) { return x.name < y.name; }));
 

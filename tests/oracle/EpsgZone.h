@@ -54,8 +54,7 @@ class EpsgZone {
     return proj_trans(op_, PJ_INV, proj_coord(easting, northing, 0, 0)).lp;
   }
   PJ_FACTORS factors(double latDeg, double lonDeg) const {
-    constexpr double kDeg = 3.14159265358979323846 / 180.0;
-    return proj_factors(metres_, proj_coord(lonDeg * kDeg, latDeg * kDeg, 0, 0));
+    return proj_factors(metres_, proj_coord(proj_torad(lonDeg), proj_torad(latDeg), 0, 0));
   }
 
   double toMeters = 1.0, west = 0, south = 0, east = 0, north = 0;

@@ -30,8 +30,9 @@ struct OracleZone {
   std::string name;
   ZoneParameters definition{};
   int epsg = 0;  // 0: none; its area of use gives the sample points
-  // Sample extent in degrees (east-positive) when there is no EPSG area.
-  double west = 0.0, south = 0.0, east = 0.0, north = 0.0;
+  // Sample extent in degrees (east-positive) when there is no EPSG area:
+  // west, south, east, north.
+  std::array<double, 4> extent{};
 };
 
 // Position (metres), convergence (arc seconds), scale factor (ppm), and the
@@ -96,23 +97,6 @@ Values GoalOf(const std::string& form) {
   return {0.001, 0.001, 0.005, 0.002};
 }
 
-// Where the NAD 27 Lambert equations are fit: their series in the meridian
-// distance hold within a degree of latitude of the standard parallels. The
-// other forms are fit over the whole area of use.
-bool InFitArea(const ZoneParameters& d, const ProjectionZone& zone, double phi) {
-  if (std::holds_alternative<Lambert27Zone>(zone.record)) {
-    return phi >= std::min(d.phiS, d.phiN) - kDeg && phi <= std::max(d.phiS, d.phiN) + kDeg;
-  }
-  return true;
-}
-
-// The family a zone is summed up in: its form, the NAD 27 Alaska zones 2 to 9
-// (EPSG 26732 to 26739) apart.
-std::string FormName(const OracleZone& z) {
-  if (z.epsg >= 26732 && z.epsg <= 26739) return "Alaska zones 2-9 (NAD 27)";
-  return z.definition.projection;
-}
-
 // Checks one zone on 8 x 8 points; adds its differences to its form's.
 void Check(std::map<std::string, Worst>& forms, const OracleZone& z) {
   const ProjectionZone zone = Projection_SetZone(z.definition);
@@ -122,7 +106,7 @@ void Check(std::map<std::string, Worst>& forms, const OracleZone& z) {
   ASSERT_NE(ref, nullptr) << z.name << ": " << definition;
 
   std::optional<test::EpsgZone> epsg;
-  double west = z.west, south = z.south, east = z.east, north = z.north;
+  auto [west, south, east, north] = z.extent;
   if (z.epsg != 0) {
     epsg.emplace(z.epsg);
     EXPECT_TRUE(epsg->ok() && epsg->hasArea) << z.name << ": EPSG:" << z.epsg;
@@ -135,7 +119,10 @@ void Check(std::map<std::string, Worst>& forms, const OracleZone& z) {
   }
   if (east < west) east += 360.0;  // across the 180th meridian
 
-  Worst& form = forms[FormName(z)];
+  // A zone is summed up in its form, the NAD 27 Alaska zones 2 to 9 (EPSG
+  // 26732 to 26739) apart.
+  const bool alaska27 = z.epsg >= 26732 && z.epsg <= 26739;
+  Worst& form = forms[alaska27 ? "Alaska zones 2-9 (NAD 27)" : z.definition.projection];
   ++form.zones;
   const double unit = zone.usSurveyFeet ? kUsFootMeters : 1.0, a = z.definition.a;
   for (int i = 0; i < 64; ++i) {
@@ -165,10 +152,15 @@ void Check(std::map<std::string, Worst>& forms, const OracleZone& z) {
       point.note(kEpsg, std::hypot(r.x - e.x * epsg->toMeters, r.y - e.y * epsg->toMeters), at);
     }
     if (!(point.value[kPosition] <= form.wholeArea)) form.wholeArea = point.value[kPosition];
-    const bool fit = InFitArea(z.definition, zone, phi);
-    for (int k = 0; k < 4; ++k) {
+    // The NAD 27 Lambert equations are fit where their series in the meridian
+    // distance hold: within a degree of latitude of the standard parallels.
+    // The other forms are fit over the whole area of use.
+    const ZoneParameters& d = z.definition;
+    const bool fit =
+        !std::holds_alternative<Lambert27Zone>(zone.record) ||
+        (phi >= std::min(d.phiS, d.phiN) - kDeg && phi <= std::max(d.phiS, d.phiN) + kDeg);
+    for (int k = 0; k < 4; ++k)
       if (fit || k == kEpsg) form.note(k, point.value[k], point.at[k]);
-    }
   }
   proj_destroy(ref);
 }
@@ -180,21 +172,17 @@ void ExpectGoals(const std::map<std::string, Worst>& forms) {
     std::printf("  %s, %d zones: %.3e m (whole area %.3e m), %.2e\", %.2e ppm, EPSG %.3e m\n",
                 name.c_str(), w.zones, w.value[kPosition], w.wholeArea, w.value[kConvergence],
                 w.value[kScale], w.value[kEpsg]);
-    const Values goal = GoalOf(name);
     for (int k = 0; k < 4; ++k)
-      EXPECT_LE(w.value[k], goal[k]) << name << ": " << kWhat[k] << " at " << w.at[k];
+      EXPECT_LE(w.value[k], GoalOf(name)[k]) << name << ": " << kWhat[k] << " at " << w.at[k];
   }
 }
 
 // No shipped zone uses the one-parallel cone: a made-up zone 6 degrees tall.
 TEST(ProjectionOracle, OneParallelCone) {
   const OracleZone z{"One parallel 40 N",
-                     test::Zone(kLambertOneParallel, 40 * kDeg, 100 * kDeg, 0.9999, 100000, 500000),
+                     test::Zone(kLambertOneParallel, 40 * kDeg, 100 * kDeg, 0.9999, 1e5, 5e5),
                      0,
-                     -104,
-                     37,
-                     -96,
-                     43};
+                     {-104, 37, -96, 43}};
   std::map<std::string, Worst> forms;
   Check(forms, z);
   ExpectGoals(forms);
@@ -210,12 +198,11 @@ TEST(ProjectionOracle, EveryShippedZone) {
     const size_t tilde = section.find('~');
     ASSERT_NE(tilde, std::string::npos);
     ScriptedUi ui;
-    OracleZone z;
-    z.name = section;
-    z.definition = ResolveZone(ui, appFolder, section.substr(0, tilde), section.substr(tilde + 1));
+    const ZoneParameters d =
+        ResolveZone(ui, appFolder, section.substr(0, tilde), section.substr(tilde + 1));
     EXPECT_TRUE(ui.boxes.empty()) << ui.onlyText();
-    z.epsg = test::EpsgCode(z.definition.fullName);
-    EXPECT_NE(z.epsg, 0) << "no EPSG code in the Full Name " << z.definition.fullName;
+    const OracleZone z{section, d, test::EpsgCode(d.fullName)};
+    EXPECT_NE(z.epsg, 0) << "no EPSG code in the Full Name " << d.fullName;
     Check(forms, z);
   }
   ExpectGoals(forms);
@@ -225,33 +212,30 @@ TEST(ProjectionOracle, EveryShippedZone) {
 // and the elevation factor R / (R + h), R = sqrt(M N), worked out here from
 // the meridian and prime vertical radii of GRS 80.
 TEST(LocalOracle, FactorsMatchProjAndTheElevationFormula) {
-  struct Case {
-    const char* zone;
-    int epsg;
-    double lat, lon, h;
-  };
-  const Case cases[] = {
+  // The zone, its EPSG code, latitude and longitude (east-positive) and height.
+  const std::tuple<const char*, int, double, double, double> cases[] = {
       {"Alabama East 0101", 26929, 32.5, -85.9, 180.0},        // Transverse Mercator
       {"Wisconsin Central 4802", 2288, 44.51, -89.6, 302.99},  // Lambert, U.S. survey feet
       {"Alaska Zone 1 5001", 26931, 57.0, -134.0, 1500.0},     // oblique Mercator
   };
   const double a = 6378137.0, f = 1.0 / 298.257222101, e2 = f * (2.0 - f);
-  for (const Case& c : cases) {
-    test::EpsgZone epsg(c.epsg);
-    ASSERT_TRUE(epsg.ok()) << c.zone;
-    const PJ_XY grid = epsg.forward(c.lat, c.lon);
+  for (const auto& [zone, code, lat, lon, h] : cases) {
+    SCOPED_TRACE(zone);
+    test::EpsgZone epsg(code);
+    ASSERT_TRUE(epsg.ok());
+    const PJ_XY grid = epsg.forward(lat, lon);
     const std::optional<local::PointFactors> got =
-        local::FactorsAt(ZV_SOURCE_DIR "/appdata", "State Plane 1983", c.zone, grid.y, grid.x, c.h);
-    ASSERT_TRUE(got.has_value()) << c.zone;
-    const double phi = c.lat * M_PI / 180.0;
-    EXPECT_NEAR(got->latitude, phi, 1e-9) << c.zone;
-    EXPECT_NEAR(got->gridScale, epsg.factors(c.lat, c.lon).meridional_scale, 1e-9) << c.zone;
+        local::FactorsAt(ZV_SOURCE_DIR "/appdata", "State Plane 1983", zone, grid.y, grid.x, h);
+    ASSERT_TRUE(got.has_value());
+    const double phi = lat * M_PI / 180.0;
+    EXPECT_NEAR(got->latitude, phi, 1e-9);
+    EXPECT_NEAR(got->gridScale, epsg.factors(lat, lon).meridional_scale, 1e-9);
 
     const double w2 = 1.0 - e2 * std::sin(phi) * std::sin(phi);
     const double m = a * (1.0 - e2) / std::pow(w2, 1.5), n = a / std::sqrt(w2);
     const double r = std::sqrt(m * n);
-    EXPECT_NEAR(got->elevationFactor, r / (r + c.h), 1e-12) << c.zone;
-    EXPECT_DOUBLE_EQ(got->combined, got->gridScale * got->elevationFactor) << c.zone;
+    EXPECT_NEAR(got->elevationFactor, r / (r + h), 1e-12);
+    EXPECT_DOUBLE_EQ(got->combined, got->gridScale * got->elevationFactor);
   }
 }
 

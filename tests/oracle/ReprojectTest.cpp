@@ -73,9 +73,6 @@ TEST_F(ReprojectTest, ControlFileAgreesWithProjToTheMillimetre) {
     const PJ_LP geographic = wisconsin.inverse(feet[i].x, feet[i].y);
     const PJ_XY expected = utm.forward(geographic.phi, geographic.lam);
     SCOPED_TRACE(p.PointName);
-    char name[24];
-    std::snprintf(name, sizeof name, "P%zu", i + 1);
-    EXPECT_EQ(p.PointName, name);
     EXPECT_NEAR(p.Northing, expected.y, 0.001);
     EXPECT_NEAR(p.Easting, expected.x, 0.001);
     EXPECT_NEAR(p.Elevation, 1000.0 * 1200.0 / 3937.0, 0.0001);

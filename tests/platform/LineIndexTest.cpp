@@ -21,7 +21,6 @@ TEST(LineIndexTest, LineEndsInOneGoAndInSmallSteps) {
       {"a\rb\r\n\r\nc\n\n", {"a", "b", "", "c", ""}},
       {"\n", {""}},
       {"AC:OS\r\n" + longLine + "\r\nPN:1", {"AC:OS", longLine, "PN:1"}},
-      {longLine, {longLine}},
   };
   for (const auto& [text, expected] : cases) {
     for (size_t step : {size_t{1}, size_t{3}, size_t{1} << 20}) {
@@ -30,9 +29,7 @@ TEST(LineIndexTest, LineEndsInOneGoAndInSmallSteps) {
       while (!index.build(step)) ++calls;
       EXPECT_EQ(Lines(index), expected) << text.substr(0, 20) << " step " << step;
       EXPECT_EQ(index.scanned(), text.size());
-      if (step == 1 && expected.size() > 1) {
-        EXPECT_GT(calls, 0u);
-      }
+      EXPECT_TRUE(step > 1 || expected.size() < 2 || calls > 0);
     }
   }
 

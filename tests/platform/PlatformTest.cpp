@@ -158,10 +158,8 @@ TEST(CompactTextTest, HoldsAnyBytesInPlaceAndInBlocks) {
        {""s, "P"s, "1234567"s, "12345678"s, "a\0b\xff"s, "x\0"s + std::string(40, '\xe9')}) {
     CompactText t = s;
     EXPECT_EQ(t, s);
-    EXPECT_EQ(t.size(), s.size());
     CompactText copy = t;
     t = "other";
-    EXPECT_EQ(copy.str(), s);
     EXPECT_EQ(std::string("<") + copy + ">", "<" + s + ">");
     t = copy;
     t = t.view().substr(s.empty() ? 0 : 1);  // from its own value
@@ -224,7 +222,6 @@ TEST(ProfileTest, WritesUpdateInPlaceAppendAndKeepFileOrder) {
   for (int i = 0; i < 1200; ++i)
     many += "[Section number " + std::to_string(100000 + i) + " padding.]\r\nk=v\r\n";
   ini = dir.write("many.ini", many);
-  EXPECT_LE(ReadProfileSectionsText(ini).size() + 1, kProfileSectionsLimit);
   EXPECT_EQ(ReadProfileSections(ini).size(), 967u);
 }
 

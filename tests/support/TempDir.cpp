@@ -18,10 +18,6 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-std::string TempDir::file(const std::string& name) const {
-  return path_ + "/" + name;
-}
-
 std::string TempDir::write(const std::string& name, const std::string& text) const {
   std::string full = file(name);
   std::filesystem::create_directories(std::filesystem::path(full).parent_path());

@@ -15,8 +15,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  // path() + "/" + name
-  std::string file(const std::string& name) const;
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
   // Writes the text as is (no line-end translation); returns the full path.
   std::string write(const std::string& name, const std::string& text) const;
   // Copies the named files of `folder` in.

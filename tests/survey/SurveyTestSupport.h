@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the survey format tests.
 
+#include <algorithm>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -23,12 +24,9 @@ inline std::string Fixture(const std::string& name) {
 // The lines of a text written with CR LF line ends (none may be empty).
 inline std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
+  for (size_t start = 0, end = 0; start < text.size(); start = end + 2) {
+    end = std::min(text.find("\r\n", start), text.size());
     lines.push_back(text.substr(start, end - start));
-    start = end + 2;
   }
   return lines;
 }

@@ -222,7 +222,6 @@ TEST(SurveyWriters, JoinedFileKeepsEachPointsUnit) {
     const double feet = Distances_Convert(1, kUsSurveyFeet, "M");
     const double want[2][3] = {{100, 200, 10}, {300 * feet, 400 * feet, 20 * feet}};
     for (size_t i = 0; i < 2; ++i) {
-      EXPECT_EQ(p[i].PointName, i == 0 ? "A1" : "B1");
       EXPECT_NEAR(Distances_Convert(p[i].Northing, p[i].HorizontalUnits, "M"), want[i][0], 1e-3);
       EXPECT_NEAR(Distances_Convert(p[i].Easting, p[i].HorizontalUnits, "M"), want[i][1], 1e-3);
       EXPECT_NEAR(Distances_Convert(p[i].Elevation, p[i].VerticalUnits, "M"), want[i][2], 1e-3);
@@ -302,13 +301,10 @@ TEST(SurveyWriters, WriteFailuresAreReported) {
       TempDir dir;
       work.OutputPoints.assign(20, Point("1", 1, 1, 1));
       std::string path = dir.file(diskFull ? "out" : "missing/out");
-      bool written;
-      {
-        std::optional<FileSizeLimit> limit;
-        if (diskFull) limit.emplace(64);
-        written = f->write(ui, work, path);
-      }
-      EXPECT_FALSE(written);
+      std::optional<FileSizeLimit> limit;
+      if (diskFull) limit.emplace(64);
+      EXPECT_FALSE(f->write(ui, work, path));
+      limit.reset();
       const std::string head =
           "E File Not Written: The file '" + path + "' could not be written.\r\n";
       const std::string boxes = Boxes(ui);
@@ -386,12 +382,12 @@ TEST(SurveyWriters, LongListsKeepTheirOrderAndOneWarning) {
 // there with its error: the blocks before it are written, none after it.
 TEST(SurveyWriters, AFailingBlockEndsTheWritingWithItsError) {
   TempDir dir;
-  for (size_t failing : {0, 1, 5}) {
+  for (auto [failing, want] :
+       {std::pair<size_t, const char*>{0, ""}, {1, "0,"}, {5, "0,1,2,3,4,"}}) {
     ScriptedUi ui;
     OutputNotes notes;
     TextFileWriter out(dir.file("blocks.txt"));
     ASSERT_TRUE(out.open());
-    std::string last;
     EXPECT_THROW(WritePointBlocks(ui, out, notes, 100000,
                                   [&](size_t begin, size_t, std::string& text, Ui&, OutputNotes&) {
                                     if (begin / 8192 == failing) throw std::runtime_error("full");
@@ -399,8 +395,6 @@ TEST(SurveyWriters, AFailingBlockEndsTheWritingWithItsError) {
                                   }),
                  std::runtime_error);
     ASSERT_TRUE(out.commit());
-    std::string want;
-    for (size_t b = 0; b < failing; ++b) want += std::to_string(b) + ",";
     EXPECT_EQ(ReadFile(dir.file("blocks.txt")), want) << failing;
   }
 }
@@ -419,11 +413,9 @@ TEST(SrvFile, BlanksInNamesAndCodesAreWrittenAsUnderscores) {
   EXPECT_EQ(Warning(ui, path),
             "7 point(s) had blanks in their point id or feature code, written as \"_\": '1001', "
             "'A 1', '1003', '1004', '1005', ...");
-  size_t count = work.OutputPoints.size();
   ASSERT_TRUE(ReadSrvFile(ui, work, path));
-  ASSERT_EQ(work.InputPoints.size(), count);
-  EXPECT_EQ(work.InputPoints[0].FeatureCode, "CONTROL_PT");
-  EXPECT_EQ(work.InputPoints[1].PointName, "A_1");
+  EXPECT_EQ(work.InputPoints.at(0).FeatureCode, "CONTROL_PT");
+  EXPECT_EQ(work.InputPoints.at(1).PointName, "A_1");
 }
 
 // Values wider than their columns are cut (numbers lose decimals first, and

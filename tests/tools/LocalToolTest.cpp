@@ -28,9 +28,7 @@ namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CrLf;
-using test::ReadFile;
-using test::Take;
+using namespace test;
 
 const std::string kCatalogs = ZV_SOURCE_DIR "/appdata";
 const std::string kSystem = "State Plane 1983";
@@ -46,7 +44,7 @@ double FactorAt(double northing, double easting, double h) {
 
 // The value of the first line starting with prefix.
 std::string After(const std::string& path, const std::string& prefix) {
-  for (const std::string& line : test::SplitCrLf(ReadFile(path)))
+  for (const std::string& line : SplitCrLf(ReadFile(path)))
     if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
   return "<none>";
 }
@@ -63,7 +61,7 @@ class LocalToolTest : public ::testing::Test {
     return ToNumber(After(path, "CM:COMB. FACTOR =")).value_or(0.0);
   }
 
-  test::TempDir dir;
+  TempDir dir;
   // Three points of one zone in metres: an ellipsoid height, an elevation with
   // the file's geoid height, an elevation alone; and one without grid
   // coordinates.
@@ -80,11 +78,10 @@ TEST_F(LocalToolTest, EachModeFindsItsFactor) {
   ASSERT_EQ(run({grid, stem, "1", ""}), "");
   EXPECT_NEAR(factorOf(out), (f101 + f102 + f103) / 3, 1e-10);
   const std::string all = ReadFile(report);
-  EXPECT_NE(all.find("Points used: 3"), std::string::npos) << all;
-  for (const char* source : {"ellipsoid height: 1", "elevation + geoid height of the file: 1",
-                             "elevation (no geoid height): 1"}) {
+  for (const char* source :
+       {"Points used: 3", "ellipsoid height: 1", "elevation + geoid height of the file: 1",
+        "elevation (no geoid height): 1"})
     EXPECT_NE(all.find(source), std::string::npos) << source << "\n" << all;
-  }
 
   // The point is found by its number.
   fs::remove(report);
@@ -100,11 +97,10 @@ TEST_F(LocalToolTest, EachModeFindsItsFactor) {
 }
 
 TEST_F(LocalToolTest, GeoidGridGivesTheHeightOfAnElevation) {
-  test::TempDir app;
-  test::InstallCatalogs(app.path());
-  test::SaveGeoidGrid(
-      app.file("NGS/GEOID/g2009u05.bin"),
-      test::MakeGeoidGrid(42, 266, 0.5, 9, 13, [](double, double) { return -33.5; }));
+  TempDir app;
+  InstallCatalogs(app.path());
+  SaveGeoidGrid(app.file("NGS/GEOID/g2009u05.bin"),
+                MakeGeoidGrid(42, 266, 0.5, 9, 13, [](double, double) { return -33.5; }));
   ASSERT_EQ(run({grid, stem, "3", "103"}, app.path()), "");
   EXPECT_NEAR(factorOf(out), FactorAt(74000, 550000, 305 - 33.5), 1e-10);
   EXPECT_NE(ReadFile(report).find("elevation + geoid height of the grid (GEOID09): 1"),
@@ -119,22 +115,18 @@ TEST_F(LocalToolTest, GridToLocalToGridRestoresTheFile) {
   const std::vector<std::string> header = {
       "CS:State Plane 1983", "CM:ORIGINAL ZN:4802", "CM:ORIGINAL HD:NAD 83",
       std::string("CM:COMB. FACTOR = ").append(After(local, "CM:COMB. FACTOR = ")), "VD:NAVD 88"};
-  const std::vector<std::string> lines = test::SplitCrLf(ReadFile(local));
+  const std::vector<std::string> lines = SplitCrLf(ReadFile(local));
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 7), header);
 
   ASSERT_EQ(run({local, dir.file("back"), "1983", "4802", After(local, "CM:COMB. FACTOR =")}), "");
-  const std::vector<std::string> original = test::SplitCrLf(ReadFile(sample)),
-                                 back = test::SplitCrLf(ReadFile(dir.file("back.ctl")));
+  const std::vector<std::string> original = SplitCrLf(ReadFile(sample)),
+                                 back = SplitCrLf(ReadFile(dir.file("back.ctl")));
   ASSERT_EQ(back.size(), original.size());
   for (size_t i = 0; i < back.size(); ++i) {
-    const std::string tag = original[i].substr(0, 3);
-    if (tag != "YC:" && tag != "XC:") {
+    if (original[i].starts_with("YC:") || original[i].starts_with("XC:"))  // 0.1 mm in feet
+      EXPECT_NEAR(std::stod(back[i].substr(3)), std::stod(original[i].substr(3)), 0.000328);
+    else
       EXPECT_EQ(back[i], original[i]);
-      continue;
-    }
-    // 0.1 mm in U.S. survey feet.
-    EXPECT_NEAR(std::stod(back[i].substr(3)), std::stod(original[i].substr(3)), 0.000328)
-        << original[i];
   }
 }
 
@@ -235,18 +227,16 @@ TEST(LocalizationTest, RecordedGridReferenceTakesTheLastOfEachLine) {
 }
 
 TEST(LocalizationTest, LocalizeOpensTheDialogOfTheFilesDirection) {
-  test::TempDir dir;
+  TempDir dir;
   ScriptedUi ui;
   std::string opened;
-  RecordedGridReference seen;
   const LocalizeDialogs dialogs{
       [&](const std::string& in, const std::string& out) {
         opened = "grid " + in + " " + out;
         return true;
       },
       [&](const RecordedGridReference& r, const std::string& in, const std::string&) {
-        opened = "local " + in;
-        seen = r;
+        opened = "local " + in + " " + r.horizontalDatum;
         return false;
       }};
   const std::string grid = dir.write("g.ctl", CrLf({"AC:PR", "ZN:Z", "HD:NAD 83", "AC:OS"}));
@@ -256,8 +246,7 @@ TEST(LocalizationTest, LocalizeOpensTheDialogOfTheFilesDirection) {
   const std::string local =
       dir.write("l.ctl", CrLf({"AC:PR", "HD:NAD 83", "CM:ORIGINAL HD:X 05", "AC:OS"}));
   EXPECT_FALSE(Localize(ui, local, "o.ctl", dialogs));
-  EXPECT_EQ(opened, "local " + local);
-  EXPECT_EQ(seen.horizontalDatum, "1905");
+  EXPECT_EQ(opened, "local " + local + " 1905");
   EXPECT_TRUE(ui.boxes.empty());
 
   EXPECT_FALSE(Localize(ui, dir.file("missing.ctl"), "o.ctl", dialogs));
@@ -316,10 +305,9 @@ TEST(LocalizationTest, GridToLocalFormEnablesOneBoxAndChecksIt) {
 
 class LocalToGridFormTest : public ::testing::Test {
  protected:
-  LocalToGridFormTest() {
-    app.write("Pintrel/zones.txt", CrLf({"# zones", "0401 California Zone 1", "4802 Wisconsin"}));
-  }
-  test::TempDir app;
+  TempDir app;
+  const std::string zones =
+      app.write("Pintrel/zones.txt", CrLf({"# zones", "0401 California Zone 1", "4802 Wisconsin"}));
   LocalToGridForm form;
   ScriptedUi ui;
 };

@@ -11,10 +11,7 @@
 namespace zv {
 namespace {
 
-using test::CrLf;
-using test::ReadFile;
-using test::Take;
-using test::TempDir;
+using namespace test;
 
 const std::string kFixtures = ZV_FIXTURES "/replace/";
 
@@ -26,12 +23,6 @@ std::string Filter(ScriptedUi& ui, const std::vector<std::string>& commands,
   std::string out;
   if (!SearchAndReplaceStreams(ui, in, cmd, out, "in.ctl", "cmd.TRN")) return "<failed>";
   return out;
-}
-
-std::string Arith(ScriptedUi& ui, std::string value, std::string operand, std::string category,
-                  char op) {
-  auto r = ApplyArithmetic(ui, value, operand, category, op);
-  return r ? *r : "<none>";
 }
 
 class SearchReplaceFile : public ::testing::Test {
@@ -145,19 +136,19 @@ TEST(SearchReplaceArithmetic, ResultsByCategory) {
     std::vector<std::string> f(1);
     for (char c : row) c == '|' ? f.emplace_back(), void() : f.back().push_back(c);
     ScriptedUi ui;
-    EXPECT_EQ(Arith(ui, f[0], f[1], f[2].substr(0, f[2].size() - 1), f[2].back()), f[3]) << row;
+    const char op = f[2].back();
+    f[2].pop_back();
+    EXPECT_EQ(ApplyArithmetic(ui, f[0], f[1], f[2], op).value_or("<none>"), f[3]) << row;
     // Unreadable angles and bearings have their own message.
     EXPECT_TRUE(ui.boxes.empty() || (f[3] == "<none>" && f[2][0] != 'M')) << row;
   }
   ScriptedUi ui;
-  EXPECT_EQ(Arith(ui, "ABCDEFG9", "1", "PointID", '+'), "ABCDEFG9");
-  EXPECT_EQ(Arith(ui, "1", "1e300", "PointID", '*'), "1");
-  EXPECT_EQ(Take(ui),
-            "E Invalid Point ID: Point ID Assignment Error.\nE Invalid Point ID: Point ID "
-            "Assignment Error.");
+  EXPECT_EQ(ApplyArithmetic(ui, "1", "1e300", "PointID", '*'), "1");
+  EXPECT_EQ(Take(ui), "E Invalid Point ID: Point ID Assignment Error.");
   // The tagged writers put absent grid coordinates as -99999.0000.
   EXPECT_EQ(Filter(ui, {"YC: +1000"}, {"YC:-99999.0000", "YC:5"}),
             CrLf({"YC:-99999.0000", "YC:1005"}));
+  // A name that would grow past 8 characters keeps its value.
   EXPECT_EQ(Filter(ui, {"PN: +1"}, {"PN:9", "", "PN:ABCDEFG9", "PN:10"}),
             CrLf({"PN:10", "PN:ABCDEFG9", "PN:11"}));
   EXPECT_EQ(ui.onlyText(), "Point ID Assignment Error.\r\nError on line 3.");

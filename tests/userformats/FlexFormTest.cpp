@@ -129,34 +129,29 @@ TEST_F(FlexFormTest, CoordinateTypeOffersItsColumnsAndTheRememberedReference) {
 
 TEST_F(FlexFormTest, OkChecksInOrderAndNamesTheControl) {
   in.open();
-  std::vector<std::string> titles;
-  auto step = [&] {
+  auto expect = [&](const std::string& title) {
     std::optional<FlexRefusal> r = in.validate();
-    titles.push_back(r ? r->title + (r->row >= 0 ? "@" + std::to_string(r->row) : "") : "pass");
+    EXPECT_EQ(r ? r->title + (r->row >= 0 ? "@" + std::to_string(r->row) : "") : "pass", title);
   };
-  step();
+  expect("Delimiter Required");
   in.setDelimiter(kColumnSpecific);
-  step();
+  expect("Specify Coordiante Type");
   in.chooseCoordinateType(kGeographic, settings);
-  step();
+  expect("Specify Columns");
   in.addColumn("Point ID");
   in.addColumn("Latitude");
-  step();
+  expect("Specify Column@0");
   in.typeInCell(0, 1, CellKey::Digit, '1');
   in.typeInCell(1, 1, CellKey::Digit, '9');
   in.choose(FlexList::LatitudeDirection, "N");
   in.choose(FlexList::LongitudeDirection, "W");
-  step();
+  expect("Specify Horizontal Datum");
   in.choose(FlexList::HorizontalDatum, "NAD 83");
-  step();
+  expect("Specify Horizontal Units");
   in.choose(FlexList::HorizontalUnits, kFormatDMS);
-  step();
+  expect("Specify Vertical Datum");
   in.choose(FlexList::VerticalDatum, "None");  // disables the vertical units: none needed
-  step();
-  EXPECT_EQ(titles, (std::vector<std::string>{
-                        "Delimiter Required", "Specify Coordiante Type", "Specify Columns",
-                        "Specify Column@0", "Specify Horizontal Datum", "Specify Horizontal Units",
-                        "Specify Vertical Datum", "pass"}));
+  expect("pass");
 }
 
 TEST_F(FlexFormTest, OkAsksAboutChangesThenReadsAndRemembers) {
@@ -261,17 +256,15 @@ TEST_F(FlexFixture, UnattendedChoicesComeFromTheFormatThenTheRememberedValues) {
                 "\"FlexOut\".");
 }
 
-// Records the dialogs opened by the window's conversion.
-class RecordingDialogs : public EngineDialogs {
- public:
+// An unattended run must not open the window's dialog.
+struct NoDialogs : EngineDialogs {
   bool coordinateConversion(AppContext&, ConversionState&, bool) override { return false; }
   bool enterPoint(const ManualEntrySetup&, SurveyPoint&) override { return false; }
   void showReport(const std::string&) override {}
   bool flexIn(AppContext&, const std::string& path) override {
-    calls.push_back("in " + path);
+    ADD_FAILURE() << "FlexIn dialog for " << path;
     return false;
   }
-  std::vector<std::string> calls;
 };
 
 class FlexRunTest : public FlexFixture {
@@ -285,7 +278,7 @@ class FlexRunTest : public FlexFixture {
                  const std::string& format = "") {
     return Translate(ctx, {app.file("UTIFiles/" + definition + ".uti"), in, out, format});
   }
-  RecordingDialogs dialogs;
+  NoDialogs dialogs;
   AppContext ctx;
 };
 
@@ -332,7 +325,6 @@ TEST_F(FlexRunTest, UnattendedRunsUseTheNamedFormatBothWays) {
   EXPECT_FALSE(translate("CTL2FLEX", app.file("last.ctl"), app.file("none.csv")));
   EXPECT_EQ(ui.boxes.at(0).title, "Format Required");
   EXPECT_FALSE(fs::exists(app.file("none.csv")));
-  EXPECT_TRUE(dialogs.calls.empty());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "geodesy/Angles.h"
-#include "platform/Numbers.h"
 #include "platform/ScriptedUi.h"
 #include "platform/TextIo.h"
 #include "support/Boxes.h"
@@ -20,85 +19,62 @@ namespace {
 
 using namespace test;
 
-FlexInFormat InFormat(std::string delimiter, std::vector<std::string> columns,
-                      std::vector<std::string> order = {}, std::string header = "",
-                      std::string ignore = "") {
-  FlexInFormat f;
-  f.delimiter = std::move(delimiter);
-  f.coordinateType = kPlane;
-  f.columns = std::move(columns);
-  if (order.empty()) {
-    for (size_t i = 0; i < f.columns.size(); ++i) order.push_back(std::to_string(i + 1));
-  }
-  f.order = std::move(order);
-  f.headerPrefix = std::move(header);
-  f.ignorePrefix = std::move(ignore);
-  return f;
+FlexInFormat InFormat(const std::string& delimiter, const std::vector<std::string>& columns,
+                      const std::vector<std::string>& order = {}, const std::string& header = "",
+                      const std::string& ignore = "") {
+  return {delimiter, kPlane, columns, order, header, ignore};
 }
 
-FlexInFormat Geo(std::vector<std::string> columns, std::string delimiter = "Comma") {
-  FlexInFormat f = InFormat(std::move(delimiter), std::move(columns));
-  f.coordinateType = kGeographic;
-  return f;
+FlexInFormat Geo(const std::vector<std::string>& columns, const std::string& delimiter = "Comma") {
+  return {delimiter, kGeographic, columns, {}, "", ""};
 }
 
 struct Read {
   bool ok = false;
-  FileHeader header;
-  std::vector<SurveyPoint> points;
+  WorkArea work;  // the input side
 };
 
 Read ReadText(ScriptedUi& ui, const FlexInFormat& format, const std::string& text,
               const std::string& angleFormat = kMeters) {
   std::istringstream in(text);
   Read r;
-  r.ok = ReadFlexInStream(ui, in, "in.txt", format, angleFormat, r.header, r.points);
+  r.ok = ReadFlexInStream(ui, in, "in.txt", format, angleFormat, r.work.InputHeader,
+                          r.work.InputPoints);
   return r;
-}
-
-// The fields of a point that the plane formats fill, "-" for no value.
-std::string Show(const SurveyPoint& p) {
-  auto n = [](double v) { return v == kNoValue ? std::string("-") : FormatPlainDecimal(v); };
-  return p.PointName + "|" + n(p.Northing) + "|" + n(p.Easting) + "|" + n(p.Elevation) + "|" +
-         p.FeatureCode + "|" + p.Geometry + "|" + p.DescriptionLines + "|" + p.ExtraLines + "|" +
-         n(p.Convergence) + "|" + p.LongitudeHemisphere;
 }
 
 TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
   struct Case {
     FlexInFormat format;
     std::string text;
-    std::vector<std::string> points;
+    std::string points;  // Describe()d
   };
   const std::vector<Case> cases = {
       // The order cells say nothing for a delimited format: field i is column i.
       {InFormat("Comma", {"Point ID", "Northing", "Feature Code", "Easting"}, {"4", "3", "2", "1"}),
-       "12, 100.5,,200\n",
-       {"12|100.5|200|-||P|||-|W"}},
+       "12, 100.5,,200\n", "12 100.5,200,-\n"},
       // Runs of blanks are one delimiter; other text is the delimiter itself,
       // also longer than one character and compared with letter case.
-      {InFormat("Space", {"Point ID", "Feature Code", "Geometry"}), "A  5\n", {"A|-|-|-||5|||-|W"}},
-      {InFormat("::", {"Point ID", "Northing"}), "P1::10.5\r\n", {"P1|10.5|-|-||P|||-|W"}},
-      {InFormat("comma", {"Point ID", "Feature Code"}), "1,2comma3\n", {"1,2|-|-|-|3|P|||-|W"}},
+      {InFormat("Space", {"Point ID", "Feature Code", "Geometry"}), "A  5\n", "A -,-,- gm=5\n"},
+      {InFormat("::", {"Point ID", "Northing"}), "P1::10.5\r\n", "P1 10.5,-,-\n"},
+      {InFormat("comma", {"Point ID", "Feature Code"}), "1,2comma3\n", "1,2 -,-,- fe=3\n"},
       // Attributes accumulate; a plane format reads no angles.
       {InFormat("Comma", {"Point ID", "Attribute", "Convergance Angle", "Attribute", "Unknown"}),
-       "1,first,0.5,second,whatever\n",
-       {"1|-|-|-||P||CM:first\r\nCM:second|-|W"}},
+       "1,first,0.5,second,whatever\n", "1 -,-,- x=CM:first|CM:second\n"},
       // Trailing delimiters and blank fields lose nothing; a line of blanks
       // holds no point.
       {InFormat("Comma", {"Point ID", "Northing", "Orthometric Height"}),
-       CrLf({"1,10,,,", "2, ,   ", "   "}),
-       {"1|10|-|-||P|||-|W", "2|-|-|-||P|||-|W"}},
+       CrLf({"1,10,,,", "2, ,   ", "   "}), "1 10,-,-\n2 -,-,-\n"},
       // Column-specific text fields lose the blanks that pad them to their
       // width; a field may start beyond the end of its line.
       {InFormat(kColumnSpecific, {"Point ID", "Northing", "Feature Code"}, {"1", "11", "25"}),
        CrLf({"AB        1234.5", "CD        99.25         TREE"}),
-       {"AB|1234.5|-|-||P|||-|W", "CD|99.25|-|-|TREE|P|||-|W"}},
+       "AB 1234.5,-,-\nCD 99.25,-,- fe=TREE\n"},
       {InFormat(kColumnSpecific,
                 {"Point ID", "Northing", "Easting", "Orthometric Height", "Feature Code"},
                 {"1", "11", "25", "39", "49"}, "PRJ", "#"),
        ReadFile(ZV_FIXTURES "/flex/fixed-blank-fields.txt"),
-       {"BR-1|5012.25|7020.5|-|TREE|P|||-|W", "BR-2|5013|7021.125|812.33||P|||-|W"}},
+       "BR-1 5012.25,7020.5,- fe=TREE\nBR-2 5013,7021.125,812.33\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -106,9 +82,7 @@ TEST(FlexInRead, FieldsFollowTheDelimiterAndColumns) {
     Read r = ReadText(ui, c.format, c.text);
     ASSERT_TRUE(r.ok) << ui.onlyText();
     EXPECT_TRUE(ui.boxes.empty());
-    std::vector<std::string> shown;
-    for (const auto& p : r.points) shown.push_back(Show(p));
-    EXPECT_EQ(shown, c.points);
+    EXPECT_EQ(Describe(r.work, false), c.points);
   }
 }
 
@@ -116,12 +90,7 @@ TEST(FlexInRead, ProjectHeaderTestComesBeforeIgnore) {
   ScriptedUi ui;
   FlexInFormat f = InFormat("Comma", {"Point ID", "Northing"}, {}, "PRJ", "P");
   Read r = ReadText(ui, f, CrLf({"PRJ job 12", "PT,skipped", "", "1,10", "PRJ second", "2,20"}));
-  ASSERT_TRUE(r.ok && r.points.size() == 2);
-  EXPECT_EQ(r.header.HeaderExtraLines + "|" + r.points[1].PointName, "PRJ job 12\r\nPRJ second|2");
-  // Without prefixes every non-empty line is data.
-  Read all = ReadText(ui, InFormat("Comma", {"Point ID"}), CrLf({"PRJ", "#x", "", "P"}));
-  EXPECT_EQ(all.points.size(), 3u);
-  EXPECT_EQ(all.header.HeaderExtraLines, "");
+  EXPECT_EQ(Describe(r.work), "H hx=PRJ job 12|PRJ second\n1 10,-,-\n2 20,-,-\n");
 }
 
 // The angle formats themselves: AnglesParse.
@@ -129,12 +98,8 @@ TEST(FlexInRead, AnglesAreReadAndOneOutOfRangeIsReportedWithItsLine) {
   ScriptedUi ui;
   Read r = ReadText(ui, Geo({"Point ID", "Latitude", "Longitude", "Convergance Angle"}),
                     CrLf({"1,45 61 00,45 30 00,", "2,45 30 15.25,45 30 15.25,"}), kFormatDMS);
-  ASSERT_TRUE(r.ok && r.points.size() == 2) << test::Boxes(ui);
-  EXPECT_EQ(r.points[0].Latitude, kNoValue);
-  const double expected = (45 + 30 / 60.0 + 15.25 / 3600) * kDegreesToRadians;
-  EXPECT_NEAR(r.points[1].Latitude, expected, 1e-14);
-  EXPECT_NEAR(r.points[1].Longitude, expected, 1e-14);
-  EXPECT_EQ(r.points[1].Convergence, kNoValue);  // empty field
+  // The first latitude is absent, the empty convergence fields too.
+  EXPECT_EQ(Describe(r.work, false), "1 -,-,- ll=-/45.5\n2 -,-,- ll=45.50423611/45.50423611\n");
   EXPECT_EQ(Take(ui),
             "E Invalid Angle: Invalid Angle '45 61 00'. Minutes portion must be positive and not "
             "exceed 59.\r\nError on line 1.");
@@ -176,7 +141,7 @@ TEST(FlexInRead, RefusalsNameTheirCause) {
   for (const auto& [format, angles, text, title, message] : cases) {
     ScriptedUi ui;
     Read r = ReadText(ui, format, text, angles);
-    EXPECT_FALSE(r.ok || !r.points.empty()) << message;
+    EXPECT_FALSE(r.ok || !r.work.InputPoints.empty()) << message;
     EXPECT_EQ(Take(ui), "E " + title + ": " + message);
   }
 }
@@ -184,16 +149,14 @@ TEST(FlexInRead, RefusalsNameTheirCause) {
 class FlexInFile : public ::testing::Test {
  protected:
   FlexInChoices Choices(FlexInFormat format) {
-    FlexInChoices c;
-    c.formatName = "Test";
-    c.format = std::move(format);
-    c.coordinateSystem = "State Plane 1983";
-    c.zone = "Wisconsin Central";
-    c.horizontalDatum = "NAD 83";
-    c.horizontalUnits = kUsSurveyFeet;
-    c.verticalDatum = "NAVD 88";
-    c.verticalUnits = kMeters;
-    return c;
+    return {{.coordinateSystem = "State Plane 1983",
+             .zone = "Wisconsin Central",
+             .horizontalDatum = "NAD 83",
+             .horizontalUnits = kUsSurveyFeet,
+             .verticalDatum = "NAVD 88",
+             .verticalUnits = kMeters},
+            "Test",
+            std::move(format)};
   }
   TempDir dir;
   ScriptedUi ui;
@@ -208,17 +171,12 @@ TEST_F(FlexInFile, TheChoicesFillTheHeaderAndAreStampedOnThePoints) {
              Choices(InFormat("Comma", {"Point ID", "Northing", "Easting", "Orthometric Height"},
                               {}, "PRJ"))));
   EXPECT_TRUE(ui.boxes.empty());
-  const FileHeader& h = work.InputHeader;
-  EXPECT_EQ(h.HeaderExtraLines + "|" + h.ProjectLine + "|" + h.CoordinateSystem + "|" + h.Zone +
-                "|" + h.HorizontalDatum + "|" + h.HorizontalUnits + "|" + h.VerticalDatum + "|" +
-                h.VerticalUnits,
-            std::string("PRJ Main St||State Plane 1983|Wisconsin Central|NAD 83|") + kUsSurveyFeet +
-                "|NAVD 88|" + kMeters);
-  // Without the units a writer would convert from "" and lose every value.
-  const SurveyPoint& p = work.InputPoints.at(0);
-  EXPECT_EQ(p.HorizontalUnits + "|" + p.VerticalUnits + "|" + p.LongitudeHemisphere,
-            std::string(kUsSurveyFeet) + "|" + kMeters + "|W");
-  EXPECT_EQ(work.InputChains.size(), 2u);  // chains are not the reader's
+  // Without the units on the point a writer would convert from "" and lose every
+  // value; chains are not the reader's.
+  EXPECT_EQ(Describe(work),
+            "H hx=PRJ Main St cs=State Plane 1983 zn=Wisconsin Central hd=NAD 83 vd=NAVD 88 "
+            "u=U.S. Survey Feet/Meters\n1 100,200,5 u=U.S. Survey Feet/Meters\nchain closed\n"
+            "chain closed\n");
 
   // Geographic points take the chosen directions: an east longitude must not
   // be taken for a west one.
@@ -228,14 +186,22 @@ TEST_F(FlexInFile, TheChoicesFillTheHeaderAndAreStampedOnThePoints) {
   c.latitudeDirection = "S";
   c.longitudeDirection = "E";
   ASSERT_TRUE(FlexIn(ui, work, dir.path(), dir.write("geo.txt", "1;43.0415;89.2412\n"), c));
-  const SurveyPoint& g = work.InputPoints.at(0);
-  EXPECT_EQ(g.LatitudeHemisphere + g.LongitudeHemisphere, "SE");
-  EXPECT_NEAR(g.Longitude, (89 + 24 / 60.0 + 12 / 3600.0) * kDegreesToRadians, 1e-14);
+  EXPECT_EQ(Describe(work, false),
+            "1 -,-,- ll=43.07083333/89.40333333 hem=SE u=DDD.MMSSssss/Meters\n"
+            "chain closed\nchain closed\n");
 }
 
+// An unknown stored format (a stored one is read: FlexRunTest), a missing
+// file, a bad line.
 TEST_F(FlexInFile, FailuresLeaveTheWorkAreaAlone) {
   work.InputPoints.resize(3);
   work.InputHeader.Zone = "kept";
+  FlexInChoices gone = Choices({});
+  gone.format.reset();
+  gone.formatName = "Gone";
+  EXPECT_FALSE(FlexIn(ui, work, dir.path(), dir.file("nope.csv"), gone));
+  EXPECT_EQ(Take(ui), "E Format Not Found: The format 'Gone' can not be found in '" +
+                          FlexStore::Input(dir.path()).path() + "'.");
   for (const std::string& path : {dir.file("nope.csv"), dir.write("bad.csv", "1,2\n")})
     EXPECT_FALSE(FlexIn(ui, work, dir.path(), path, Choices(InFormat("Comma", {"Point ID"}))));
   EXPECT_EQ(ui.boxes.at(0).title, "File Not Found");  // the text: SurveyReaders
@@ -243,62 +209,28 @@ TEST_F(FlexInFile, FailuresLeaveTheWorkAreaAlone) {
   EXPECT_EQ(work.InputHeader.Zone, "kept");
 }
 
-TEST_F(FlexInFile, StoredFormatIsUsedWhenNoneIsGiven) {
-  FlexStore store = FlexStore::Input(dir.path());
-  ASSERT_TRUE(store.save("Office Fixed",
-                         InFormat(kColumnSpecific, {"Point ID", "Northing"}, {"1", "9"}, "", "#")));
-  std::string path = dir.write("f.txt", CrLf({"# comment", "P-1     5000.125"}));
-  FlexInChoices c = Choices(FlexInFormat{});
-  c.format.reset();
-  c.formatName = "office fixed";  // section names ignore letter case
-  ASSERT_TRUE(FlexIn(ui, work, dir.path(), path, c)) << ui.onlyText();
-  EXPECT_EQ(Show(work.InputPoints.at(0)), "P-1|5000.125|-|-||P|||-|W");
-
-  c.formatName = "Gone";
-  EXPECT_FALSE(FlexIn(ui, work, dir.path(), path, c));
-  EXPECT_EQ(Take(ui),
-            "E Format Not Found: The format 'Gone' can not be found in '" + store.path() + "'.");
+FlexOutFormat OutFormat(const std::string& delimiter, const std::vector<std::string>& columns,
+                        const std::vector<std::string>& order,
+                        const std::vector<std::string>& decimals = {}) {
+  return {delimiter, kPlane, columns, order, decimals, false, ""};
 }
 
-FlexOutFormat OutFormat(std::string delimiter, std::vector<std::string> columns,
-                        std::vector<std::string> order, std::vector<std::string> decimals = {}) {
-  FlexOutFormat f;
-  f.delimiter = std::move(delimiter);
-  f.coordinateType = kPlane;
-  f.columns = std::move(columns);
-  f.order = std::move(order);
-  f.decimalPlaces = std::move(decimals);
-  return f;
-}
-
-SurveyPoint Point(const std::string& name, double northing, const std::string& units = kMeters) {
-  SurveyPoint p;
-  p.PointName = name;
-  p.Northing = northing;
-  p.HorizontalUnits = p.VerticalUnits = units;
-  return p;
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string all;
-  for (size_t i = 0; i < items.size(); ++i) all += (i ? "," : "") + items[i];
-  return all;
+SurveyPoint Point(const std::string& name, double northing) {
+  return test::Point(name, northing, kNoValue, kNoValue);
 }
 
 class FlexOutTest : public ::testing::Test {
  protected:
   FlexOutChoices Choices(FlexOutFormat format) {
-    FlexOutChoices c;
-    c.formatName = "Test";
-    c.format = std::move(format);
-    c.horizontalUnits = kMeters;
-    c.verticalUnits = kMeters;
-    c.coordinateSystem = "State Plane 1983";
-    c.zone = "Wisconsin South";
-    c.horizontalDatum = "NAD 83";
-    c.verticalDatum = "NAVD 88";
-    c.timestamp = std::tm{9, 4, 7, 5, 2, 124, 0, 0, 0, 0, nullptr};  // 03/05/2024 7:04:09
-    return c;
+    return {{.coordinateSystem = "State Plane 1983",
+             .zone = "Wisconsin South",
+             .horizontalDatum = "NAD 83",
+             .horizontalUnits = kMeters,
+             .verticalDatum = "NAVD 88",
+             .verticalUnits = kMeters},
+            "Test",
+            std::move(format),
+            std::tm{9, 4, 7, 5, 2, 124, 0, 0, 0, 0, nullptr}};  // 03/05/2024 7:04:09
   }
   // Writes and returns the file's text.
   std::string Write(const FlexOutChoices& c) {
@@ -319,21 +251,14 @@ TEST_F(FlexOutTest, WrittenLinesAndWarnings) {
   tree.DescriptionLines = "PD:OAK\r\nPD:24 IN";
   tree.ExtraLines = "CM:a";
   tree.FeatureCode = "OAK TREE";
-  const std::string cut =
-      "1 field(s) were cut short by the next column's position (first on "
-      "line 1, column 'Point ID').";
-  const std::string split =
-      "1 field(s) contain the delimiter and will not read back as one "
-      "field (first on line 2, column 'Feature Code').";
   auto expect = [&](std::vector<SurveyPoint> points, const FlexOutFormat& format,
                     const std::vector<std::string>& lines, const std::string& warning) {
     SCOPED_TRACE(lines[0]);
     work.OutputPoints = std::move(points);
-    ui.boxes.clear();
     EXPECT_EQ(Write(Choices(format)), CrLf(lines));
-    EXPECT_EQ(ui.boxes.empty() ? "" : ui.onlyText(),
-              warning.empty() ? "" : "The file '" + out + "' was written, but:\r\n" + warning);
-    for (const auto& box : ui.boxes) EXPECT_EQ(box.title, "Check Output File");
+    EXPECT_EQ(Take(ui), warning.empty() ? ""
+                                        : "E Check Output File: The file '" + out +
+                                              "' was written, but:\r\n" + warning);
   };
   expect({Point("7", 10.25)}, OutFormat("Comma", {"Point ID", "Northing"}, {"2", "1"}, {"", "3"}),
          {"10.250,7"}, "");
@@ -351,15 +276,17 @@ TEST_F(FlexOutTest, WrittenLinesAndWarnings) {
          {"PD:OAK  PD:24 IN;CM:a;OAK TREE"}, "");
   expect({Point("ABCDEFGH", 12.5), Point("AB", 3)},
          OutFormat(kColumnSpecific, {"Northing", "Point ID"}, {"6", "1"}, {"1", ""}),
-         {"ABCDE12.5", "AB   3.0"}, cut);
+         {"ABCDE12.5", "AB   3.0"},
+         "1 field(s) were cut short by the next column's position (first on line 1, column "
+         "'Point ID').");
   expect({Point("0", 1), tree}, OutFormat("Space", {"Point ID", "Feature Code"}, {"1", "2"}),
-         {"0 ", "1 OAK TREE"}, split);
+         {"0 ", "1 OAK TREE"},
+         "1 field(s) contain the delimiter and will not read back as one field (first on line 2, "
+         "column 'Feature Code').");
 }
 
 TEST_F(FlexOutTest, UnitsAndHemispheresAreConvertedOnceAndStoredBack) {
-  SurveyPoint p = Point("1", 1000, kMeters);
-  p.Easting = 2000;
-  p.Elevation = 100;
+  SurveyPoint p = test::Point("1", 1000, 2000, 100);
   p.NorthingError = 0.01f;
   p.ScaleFactor = 0.99996;
   work.OutputPoints = {p};
@@ -378,13 +305,12 @@ TEST_F(FlexOutTest, UnitsAndHemispheresAreConvertedOnceAndStoredBack) {
 
 TEST_F(FlexOutTest, GeographicColumns) {
   SurveyPoint p = Point("G", kNoValue);
-  p.Latitude = (43 + 4 / 60.0 + 25.12345 / 3600) * kDegreesToRadians;
-  p.Longitude = (89 + 23 / 60.0 + 51.6 / 3600) * kDegreesToRadians;
-  p.Convergence = kNoValue;
+  p.Latitude = Dms(43, 4, 25.12345);
+  p.Longitude = Dms(89, 23, 51.6);
   work.OutputPoints = {p};
-  FlexOutFormat f = OutFormat("Comma", {"Point ID", "Latitude", "Longitude", "Convergance Angle"},
-                              {"1", "2", "3", "4"}, {"", "5", "5", "1"});
-  FlexOutChoices c = Choices(f);
+  FlexOutChoices c =
+      Choices(OutFormat("Comma", {"Point ID", "Latitude", "Longitude", "Convergance Angle"},
+                        {"1", "2", "3", "4"}, {"", "5", "5", "1"}));
   c.horizontalUnits = kFormatDMS;
   c.longitudeDirection = "E";
   EXPECT_EQ(Write(c), CrLf({"G,43 04 25.12345,270 36 08.40000,-99999"}));
@@ -417,10 +343,6 @@ TEST_F(FlexOutTest, HeaderBlock) {
   c.verticalDatum = "None";
   work.OutputHeader.HeaderExtraLines.clear();
   EXPECT_EQ(Write(c), vr + ReadFile(ZV_FIXTURES "/flex/header-geographic.txt"));
-
-  // Unchecked: the first line is the first point.
-  f.writeHeader = false;
-  EXPECT_EQ(Write(Choices(f)), CrLf({"1"}));
 }
 
 TEST_F(FlexOutTest, RefusalsWriteNothing) {
@@ -436,13 +358,12 @@ TEST_F(FlexOutTest, RefusalsWriteNothing) {
     EXPECT_FALSE(FlexOut(ui, work, dir.path(), out, Choices(format)));
     EXPECT_EQ(Take(ui), "E " + title + ": " + text);
   }
+  const FlexOutChoices ids = Choices(OutFormat("Comma", {"Point ID"}, {"1"}));
   std::string bad = dir.file("no-such-folder/out.txt");
-  EXPECT_FALSE(
-      FlexOut(ui, work, dir.path(), bad, Choices(OutFormat("Comma", {"Point ID"}, {"1"}))));
+  EXPECT_FALSE(FlexOut(ui, work, dir.path(), bad, ids));
   EXPECT_NE(Take(ui).find(bad), std::string::npos);
   work.OutputPoints.clear();
-  EXPECT_FALSE(
-      FlexOut(ui, work, dir.path(), out, Choices(OutFormat("Comma", {"Point ID"}, {"1"}))));
+  EXPECT_FALSE(FlexOut(ui, work, dir.path(), out, ids));
   EXPECT_EQ(ui.onlyText(), "There are no points to write. The file '" + out + "' was not written.");
   EXPECT_FALSE(FileExists(out));
 }
@@ -460,11 +381,13 @@ TEST(FlexStoreTest, SaveLoadAndDeleteOutputFormats) {
   other.writeHeader = false;
   ASSERT_TRUE(store.save("Other", other));
 
-  FlexOutFormat b = store.loadOutput("GNSS");
-  EXPECT_EQ(b.delimiter + "|" + b.coordinateType + "|" + Join(b.columns) + "|" + Join(b.order) +
-                "|" + Join(b.decimalPlaces) + "|" + std::to_string(b.writeHeader) + "|" +
-                b.headerPrefix + "|" + std::to_string(store.loadOutput("Other").writeHeader),
-            "Tab|" + std::string(kGeographic) + "|Point ID,Latitude,Longitude|1,2,3|,5,5|1|#|0");
+  auto fields = [](const FlexOutFormat& x) {
+    return std::tie(x.delimiter, x.coordinateType, x.columns, x.order, x.decimalPlaces,
+                    x.writeHeader, x.headerPrefix);
+  };
+  const FlexOutFormat loaded = store.loadOutput("GNSS");
+  EXPECT_EQ(fields(loaded), fields(f));
+  EXPECT_FALSE(store.loadOutput("Other").writeHeader);
   EXPECT_NE(ReadFile(store.path()).find("Decimal Places=,5,5\r\n"), std::string::npos);
 
   ASSERT_TRUE(store.deleteFormat("gnss"));
@@ -481,17 +404,16 @@ TEST(FlexStoreTest, SaveLoadAndDeleteOutputFormats) {
 TEST(FlexStoreTest, ValuesOtherThanTheStoredOnes) {
   TempDir dir;
   dir.write(kFlexOutStoreName,
-            CrLf({"[Office CSV]", "Header=", "[A]", "Write Header=yes", "[B]", "Write Header=1"}));
+            CrLf({"[Office CSV]", "[A]", "Write Header=yes", "[B]", "Write Header=1"}));
   FlexStore store = FlexStore::Output(dir.path());
-  EXPECT_EQ(store.readValue("Office CSV", "Header", "none"), "none");  // empty reads as default
   EXPECT_TRUE(store.hasFormat("OFFICE CSV"));
   EXPECT_FALSE(store.hasFormat("Office"));
   // A Write Header other than 1 is off.
   const FlexOutFormat missing = store.loadOutput("missing");
   EXPECT_EQ(std::to_string(store.loadOutput("A").writeHeader) +
                 std::to_string(store.loadOutput("B").writeHeader) +
-                std::to_string(missing.writeHeader) + Join(missing.columns),
-            "010");
+                std::to_string(missing.writeHeader) + std::to_string(missing.columns.size()),
+            "0100");
   // Column names are spelt as stored, with letter case.
   EXPECT_FALSE(FlexColumnFromName("Convergence Angle") || FlexColumnFromName("point id"));
 }

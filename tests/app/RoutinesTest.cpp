@@ -1,6 +1,9 @@
-// The external tools of the Pintrel folder, played by small shell scripts
-// that keep a copy of the job file they were given; the jobs, the routines
-// of the dispatcher and of the Translate window, and the runner beneath.
+// The routines of the dispatcher and of the Translate window. The external
+// tools of the Pintrel folder, played by small shell scripts that keep a copy
+// of the job file they were given: the jobs, their routines and the runner
+// beneath. The routines that open the Coordinate Conversion dialog:
+// "MultiPoint" from the window and the manual mode of the batch exchange
+// ("SinglePoint" from the window: tests/scenarios/coordinate-conversion.sh).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,21 +14,19 @@
 #include "app/Dispatcher.h"
 #include "app/ToolJobs.h"
 #include "app/WindowRoutines.h"
+#include "geodesy/NgsTestSupport.h"
 #include "platform/Process.h"
 #include "platform/ScriptedUi.h"
 #include "support/Boxes.h"
 #include "support/TempDir.h"
 #include "support/TranslateFolder.h"
+#include "survey/SurveyFiles.h"
 
 namespace zv {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace test;
-
-void MakeExecutable(const std::string& path) {
-  ::chmod(path.c_str(), 0755);
-}
 
 // A UI without editor windows.
 struct NoEditorUi : ScriptedUi {
@@ -39,9 +40,10 @@ class ToolJobsTest : public ::testing::Test {
   // A tool that keeps its job file as <tool>.job and its working folder as
   // <tool>.cwd in the capture folder, then runs the extra shell lines.
   void tool(const std::string& name, const std::string& extra = "") {
-    MakeExecutable(app.write("Pintrel/" + name, "#!/bin/sh\ncp TRANS.JOB '" +
-                                                    capture.file(name + ".job") + "'\npwd > '" +
-                                                    capture.file(name + ".cwd") + "'\n" + extra));
+    const std::string path = app.write(
+        "Pintrel/" + name, "#!/bin/sh\ncp TRANS.JOB '" + capture.file(name + ".job") +
+                               "'\npwd > '" + capture.file(name + ".cwd") + "'\n" + extra);
+    ::chmod(path.c_str(), 0755);
   }
   std::string job(const std::string& name) const { return ReadFile(capture.file(name + ".job")); }
   bool ran(const std::string& name) const { return fs::exists(capture.file(name + ".job")); }
@@ -242,38 +244,122 @@ TEST_F(ToolJobsTest, WindowSortNeedsItsPointNumberReport) {
   EXPECT_FALSE(fs::exists(report));
 }
 
-// The question that follows for EXTRACT: DispatcherAsksBeforeExtractAndLlev
-// and tests/scenarios/translate-errors.sh.
+// The refusal's text (CheckConfiguration):
+// TranslateLogicTest.ReplaceChecksItsConfigurationAndStoresTheDefault. The
+// question that follows for EXTRACT: DispatcherAsksBeforeExtractAndLlev and
+// tests/scenarios/translate-errors.sh.
 TEST_F(ToolJobsTest, WindowNeedsAConfigurationForConvertAndExtract) {
   for (const char* program : {"EXTRACT.EXE", "CONVERT.EXE"}) {
     tool(program);
     ASSERT_FALSE(window(program)) << program;
-    EXPECT_EQ(
-        Take(ui),
-        "E VORN Zurevazidu: You must specify a configuration file to use for this translation.");
     EXPECT_FALSE(ran(program));
   }
+  EXPECT_EQ(ui.boxes.size(), 2u);
+}
+
+// Records how the dialog was opened; accepts with UTM 16N metres, or cancels.
+class ScriptedDialogs : public EngineDialogs {
+ public:
+  bool coordinateConversion(AppContext& ctx, ConversionState& state, bool presetInput) override {
+    const ConversionSettings& s = state.settings;
+    calls.push_back(std::string(state.singlePoint ? "single " : "file ") +
+                    (presetInput ? "preset " : "") + s.inputCoordinateSystem + "|" + s.inputZone +
+                    "|" + s.inputHorizontalUnits + "|" + std::to_string(state.points.size()));
+    state.accepted = false;
+    if (!accept) return false;
+    state.settings.outputCoordinateSystem = "UTM NAD 83";
+    state.settings.outputZone = "Zone 16N";
+    state.settings.outputHorizontalDatum = s.inputHorizontalDatum;
+    state.settings.outputVerticalDatum = s.inputVerticalDatum;
+    state.settings.outputHorizontalUnits = state.settings.outputVerticalUnits = "Meters";
+    state.accepted = ConvertPoints(ctx.ui, ctx.appFolder, state);
+    return state.accepted;
+  }
+  bool enterPoint(const ManualEntrySetup&, SurveyPoint&) override { return false; }
+  void showReport(const std::string&) override {}
+
+  bool accept = true;
+  std::vector<std::string> calls;
+};
+
+class ConversionRoutinesTest : public ::testing::Test {
+ protected:
+  ConversionRoutinesTest() : ctx(ui, dir.path()) {
+    test::InstallCatalogs(dir.path());
+    ctx.dialogs = &dialogs;
+  }
+  bool runWindow(const std::string& program, const std::string& inType, const std::string& outType,
+                 const std::string& out) {
+    WindowRun run{ctx, {input, out, "", inType, outType, "Reproject"}, false, {}, {}};
+    return FindWindowRoutine(program)->run(run);
+  }
+  test::TempDir dir;
+  ScriptedUi ui;
+  ScriptedDialogs dialogs;
+  AppContext ctx;
+  // Twelve points of Wisconsin Central in U.S. survey feet.
+  std::string input = dir.write("job.ctl", ReadFile(ZV_SOURCE_DIR "/appdata/samples/sample.ctl"));
+};
+
+TEST_F(ConversionRoutinesTest, MultiPointWritesEveryReprojectionTypeAndRefusesTheOthers) {
+  struct Case {
+    std::string in, out;
+    bool accept, done;
+    std::string box;  // "text|title"
+  } cases[] = {
+      {kCtl, "NGS Data Sheets (*.DS)", true, false,
+       "Can not write the reprojected file to NGS Data Sheets (*.DS)|Invalid Format"},
+      {"User-Defined ASCII Files (*.*)", kCtl, true, false,
+       "Can not reproject User-Defined ASCII Files (*.*)|Invalid Format"},
+      {kCtl, kCtl, false, false, ""},  // the dialog cancelled: nothing written
+      {kCtl, kPrj, true, true, "Translation Complete.|VORN Zurevazidu"},
+  };
+  const std::string out = dir.file("out.file");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in + " to " + c.out);
+    ui.boxes.clear();
+    dialogs.calls.clear();
+    dialogs.accept = c.accept;
+    fs::remove(out);
+    EXPECT_EQ(runWindow("MultiPoint", c.in, c.out, out), c.done);
+    EXPECT_EQ(ui.boxes.empty() ? "" : ui.onlyText() + "|" + ui.boxes[0].title, c.box);
+    EXPECT_EQ(fs::exists(out), c.done);
+    EXPECT_EQ(dialogs.calls.size(), c.in == kCtl ? 1u : 0u);
+  }
+  EXPECT_EQ(dialogs.calls.at(0),
+            "file preset State Plane 1983|Wisconsin Central 4802|U.S. Survey Feet|12");
+  // The project file holds the converted point under the output reference.
+  WorkArea back;
+  ASSERT_TRUE(ReadProjectFile(ui, back, out));
+  EXPECT_EQ(back.InputHeader.ProjectLine + "|" + back.InputHeader.Zone,
+            "PR:Main Street Reconstruction, Stevens Point - Job 2026-117|Zone 16N");
+  ASSERT_EQ(back.InputPoints.size(), 12u);  // their coordinates: coordinate-conversion.sh
+}
+
+// The answer of a window that cancels, and the letter case of "Automatic":
+// BatchExchangeTest.ManualModeNeedsTheConversionWindow.
+TEST_F(ConversionRoutinesTest, ManualBatchModeOffersTheRequestAsTheInputSide) {
+  dir.write("tccin.tmp", CrLf({"Caller", "1", "Manual", "Plane", "State Plane 1983",
+                               "Wisconsin Central 4802", "83", "88", "F", "F", "Orthometric", "",
+                               "CP1,247795.6047,2072520.8575,1102.34,,,"}));
+  EXPECT_TRUE(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}));
+  EXPECT_EQ(dialogs.calls, std::vector<std::string>{"file preset State Plane 1983|Wisconsin "
+                                                    "Central 4802|U.S. Survey Feet|1"});
+  EXPECT_NE(ReadFile(dir.file("tccout.tmp")).find("\r\nManual\r\n"), std::string::npos);
 }
 
 // An answer of an earlier run must not pass for this run's.
-TEST(CoordConvertRoutineTest, RemovesAnOldAnswer) {
-  test::TempDir app;
-  ScriptedUi ui;
-  const std::string answer = app.write("tccout.tmp", "an answer of an earlier run\r\n");
-  AppContext ctx(ui, app.path());
+TEST_F(ConversionRoutinesTest, BatchExchangeRemovesAnOldAnswer) {
+  const std::string answer = dir.write("tccout.tmp", "an answer of an earlier run\r\n");
   EXPECT_FALSE(Translate(ctx, {"", "tccin.tmp", "tccout.tmp", ""}));  // no tccin.tmp
   EXPECT_FALSE(fs::exists(answer));
 }
 
-TEST(ProcessTest, RunsAndWaitsInTheWorkingFolder) {
-  test::TempDir dir;
-  ProcessResult r = RunAndWait("/bin/sh", {"-c", "pwd > here; exit 3"}, dir.path(), {});
+// The working folder and a program that cannot start:
+// JobFilesHoldTheLinesEachToolReads, MissingOrUnstartableToolStopsTheRunByName.
+TEST(ProcessTest, ReportsTheExitStatus) {
+  const ProcessResult r = RunAndWait("/bin/sh", {"-c", "exit 3"}, "", {});
   EXPECT_TRUE(r.started && r.exitCode == 3);
-  EXPECT_EQ(ReadFile(dir.file("here")), fs::canonical(dir.path()).string() + "\n");
-  ProcessResult missing = RunAndWait(dir.file("nothing"), {}, "", {});
-  EXPECT_EQ(std::to_string(missing.started) + missing.error, "0No such file or directory");
-  // Batch files ("del", redirections, the programs of their folder): NgsRunTest,
-  // which runs the NGS programs' batch files with stand-ins.
 }
 
 }  // namespace
