@@ -10,10 +10,8 @@ namespace zv {
 
 void ResetPoint(SurveyPoint& point) {
   CompactText recordCode = std::move(point.RecordCode);
-  CompactText text33 = std::move(point.Text33);
   point = SurveyPoint{};
   point.RecordCode = std::move(recordCode);
-  point.Text33 = std::move(text33);
 }
 
 void StartChain(SurveyChain& chain) {

@@ -17,14 +17,14 @@ namespace zv {
 // of the zone catalog.
 inline constexpr const char* kGeographicCoordinates = "Geographic Coordinates";
 
+// One point. The text fields that no format reads or writes are not stored:
+// a million points are read into memory at once.
 struct SurveyPoint {
   CompactText PointName;
-  CompactText Text2;  // not used by the survey formats; carried through
   CompactText Geometry = "P";
   CompactText CodeLetter;
   CompactText FeatureCode;
   CompactText IntegerAttribute;
-  CompactText Text7;
   CompactText DescriptionLines;  // whole "PD:" lines joined by CR LF
   double Northing = kNoValue;
   double Easting = kNoValue;
@@ -41,21 +41,19 @@ struct SurveyPoint {
   double Longitude = kNoValue;
   double EllipsoidHeight = kNoValue;
   double GeoidHeight = kNoValue;
-  CompactText Text19;
+  CompactText Text19;  // the geoid model of the heights
   double Convergence = kNoValue;
   double ScaleFactor = kNoValue;
   CompactText ExtraLines;  // whole lines with unknown tags, joined by CR LF
-  CompactText Text27;
   CompactText HorizontalUnits;
   CompactText VerticalUnits;
   CompactText LatitudeHemisphere = "N";
   CompactText LongitudeHemisphere = "W";
   CompactText RecordCode;  // kept by ResetPoint
-  CompactText Text33;      // kept by ResetPoint
   CompactText GRText;
 };
 
-// Sets every field to its initial value except RecordCode and Text33.
+// Sets every field to its initial value except RecordCode.
 void ResetPoint(SurveyPoint& point);
 
 struct SurveyChain {

@@ -186,7 +186,7 @@ class TaggedReader {
     const SurveyPoint& last = points_.back();
     const bool recordCodeSet = format_.pointRecordCodes && !format_.projectSectionKeepsPoint;
     return !inProject_ && !inChain_ && (recordCodeSet || last.RecordCode.empty()) &&
-           last.Text33.empty() && !second.metHeader_;
+           !second.metHeader_;
   }
 
   // Appends the second half as if its lines had followed: its first line
@@ -385,8 +385,8 @@ class TaggedReader {
   }
 
   // The working point is the last of the list. Storing it gives it the
-  // header's units and starts a new working point, to which RecordCode and
-  // Text33 carry over.
+  // header's units and starts a new working point, to which RecordCode
+  // carries over.
   void finishPoint() {
     SurveyPoint& p = points_.back();
     if (horizontalUnits_ != header_.HorizontalUnits) horizontalUnits_ = header_.HorizontalUnits;
@@ -400,7 +400,6 @@ class TaggedReader {
     const SurveyPoint& stored = points_[points_.size() - 2];
     SurveyPoint& next = points_.back();
     if (!stored.RecordCode.empty()) next.RecordCode = stored.RecordCode;
-    if (!stored.Text33.empty()) next.Text33 = stored.Text33;
   }
 
   // Second half: the stored points move to a run; the working point stays.
