@@ -93,31 +93,24 @@ std::optional<double> ToNumber(std::string_view text) {
 namespace {
 
 // The integer nearest to value x 10^decimals, rounded as the exact decimal
-// expansion of the double rounds. The product is formed in extended
-// precision, whose error stays far below the guard band around a tie; near a
-// tie, or out of range, it answers false and the caller takes the exact path.
+// expansion of the double rounds. The product is held exactly as p + e: the
+// power of ten is an exact double and fma gives the rounding error e of p
+// (the TwoProduct of Ogita, Rump and Oishi, "Accurate sum and dot product",
+// 2005, algorithm 3.5). Near a tie, or out of range, it answers false and the
+// caller takes the exact path.
 bool ScaledRound(double value, int decimals, long long& rounded) {
   if (decimals < 0 || decimals > 22 || !std::isfinite(value)) return false;
-  // Below 2^36 a double product is off by at most 2^-17.
-  double quick = value * kPow10[decimals];
-  if (quick > -68719476736.0 && quick < 68719476736.0) {
-    double magnitude = std::fabs(quick);
-    // Below 2^36 truncating through an integer is floor, without a call.
-    double whole = static_cast<double>(static_cast<long long>(magnitude));
-    double fraction = magnitude - whole;
-    if (std::fabs(fraction - 0.5) < 2e-4) return false;
-    long long m = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
-    rounded = quick < 0 ? -m : m;
-    return true;
-  }
-  long double scaled = static_cast<long double>(value) * kPow10[decimals];
-  long double magnitude = scaled < 0 ? -scaled : scaled;
-  if (magnitude >= 1e15L) return false;
-  long double whole = std::floor(magnitude);
-  long double fraction = magnitude - whole;
-  if (std::fabs(fraction - 0.5L) < 2e-4L) return false;
-  long long m = static_cast<long long>(whole) + (fraction > 0.5L ? 1 : 0);
-  rounded = scaled < 0 ? -m : m;
+  const double p = value * kPow10[decimals];
+  const double magnitude = std::fabs(p);
+  if (!(magnitude < 1e15)) return false;
+  const double e = std::fma(value, kPow10[decimals], -p);
+  // Below 2^63 truncating through an integer is floor, without a call; the
+  // difference is exact below 2^52.
+  const double whole = static_cast<double>(static_cast<long long>(magnitude));
+  const double fraction = (magnitude - whole) + (p < 0 ? -e : e);
+  if (std::fabs(fraction - 0.5) < 2e-4) return false;
+  const long long m = static_cast<long long>(whole) + (fraction > 0.5 ? 1 : 0);
+  rounded = p < 0 ? -m : m;
   return true;
 }
 
