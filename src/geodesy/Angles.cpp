@@ -335,15 +335,18 @@ std::string Angles_RadiansToDMS(Ui& ui, double radians, int decimals, bool withS
 std::string Angles_RadiansToPacked(Ui& ui, double radians, int decimals) {
   DmsText t = SplitDms(ui, radians, decimals);
   if (!t.ok) return "-99999";
-  std::string out;
-  if (t.negative) out += '-';
-  AppendWholeDegrees(out, t.degrees);
-  out += '.';
-  AppendTwoDigitInt(out, t.minutes);
+  // Put together in place: written for every point of a geographic file.
+  char out[1 + kFixedMax + 3 + sizeof t.seconds];
+  size_t n = 0;
+  if (t.negative) out[n++] = '-';
+  n += FormatFixedTo(out + n, t.degrees, 0);
+  out[n++] = '.';
+  out[n++] = static_cast<char>('0' + t.minutes / 10);
+  out[n++] = static_cast<char>('0' + t.minutes % 10);
   for (size_t i = 0; i < t.secondsLength; ++i) {
-    if (t.seconds[i] != '.') out += t.seconds[i];
+    if (t.seconds[i] != '.') out[n++] = t.seconds[i];
   }
-  return out;
+  return std::string(out, n);
 }
 
 double Angles_ConvertHemisphere(double radians, std::string_view from, std::string_view to) {
