@@ -189,16 +189,6 @@ DmsText SplitDms(Ui& ui, double radians, int decimals) {
   return t;
 }
 
-void AppendWholeDegrees(std::string& out, double degrees) {
-  if (degrees < 1e15) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(degrees));
-    out.append(buf, res.ptr);
-  } else {
-    AppendFixed(out, degrees, 0);
-  }
-}
-
 void AppendTwoDigitInt(std::string& out, int v) {
   out += static_cast<char>('0' + v / 10);
   out += static_cast<char>('0' + v % 10);
@@ -308,7 +298,7 @@ std::string Angles_RadiansToDM(double radians, int decimals, bool withSymbols) {
   if (negative && whole == 0 && AllZero(minutes, len)) negative = false;
   std::string out;
   if (negative) out += '-';
-  AppendWholeDegrees(out, whole);
+  AppendFixed(out, whole, 0);
   if (withSymbols) out += kDegreeSign;
   out += ' ';
   out.append(minutes, len);
@@ -321,7 +311,7 @@ std::string Angles_RadiansToDMS(Ui& ui, double radians, int decimals, bool withS
   if (!t.ok) return "-99999";
   std::string out;
   if (t.negative) out += '-';
-  AppendWholeDegrees(out, t.degrees);
+  AppendFixed(out, t.degrees, 0);
   if (withSymbols) out += kDegreeSign;
   out += ' ';
   AppendTwoDigitInt(out, t.minutes);

@@ -146,17 +146,20 @@ TEST(FlexInRead, RefusalsNameTheirCause) {
   }
 }
 
+// A State Plane 1983 zone on NAD 83 with heights in metres on NAVD 88.
+FlexReference Reference(std::string zone, std::string horizontalUnits) {
+  return {.coordinateSystem = "State Plane 1983",
+          .zone = std::move(zone),
+          .horizontalDatum = "NAD 83",
+          .horizontalUnits = std::move(horizontalUnits),
+          .verticalDatum = "NAVD 88",
+          .verticalUnits = kMeters};
+}
+
 class FlexInFile : public ::testing::Test {
  protected:
   FlexInChoices Choices(FlexInFormat format) {
-    return {{.coordinateSystem = "State Plane 1983",
-             .zone = "Wisconsin Central",
-             .horizontalDatum = "NAD 83",
-             .horizontalUnits = kUsSurveyFeet,
-             .verticalDatum = "NAVD 88",
-             .verticalUnits = kMeters},
-            "Test",
-            std::move(format)};
+    return {Reference("Wisconsin Central", kUsSurveyFeet), "Test", std::move(format)};
   }
   TempDir dir;
   ScriptedUi ui;
@@ -222,14 +225,7 @@ SurveyPoint Point(const std::string& name, double northing) {
 class FlexOutTest : public ::testing::Test {
  protected:
   FlexOutChoices Choices(FlexOutFormat format) {
-    return {{.coordinateSystem = "State Plane 1983",
-             .zone = "Wisconsin South",
-             .horizontalDatum = "NAD 83",
-             .horizontalUnits = kMeters,
-             .verticalDatum = "NAVD 88",
-             .verticalUnits = kMeters},
-            "Test",
-            std::move(format),
+    return {Reference("Wisconsin South", kMeters), "Test", std::move(format),
             std::tm{9, 4, 7, 5, 2, 124, 0, 0, 0, 0, nullptr}};  // 03/05/2024 7:04:09
   }
   // Writes and returns the file's text.
