@@ -211,13 +211,20 @@ int FindReplaceDialog::replaceAll() {
     // Raw text: one character per document position (U+2029 between blocks).
     const QString text = target_->document()->toRawText();
     QTextCursor edit(target_->document());
+    // The box holds plain text, one character format throughout: looked up
+    // once, not at every occurrence.
+    QTextCharFormat format;
     qsizetype shift = 0;
     for (qsizetype at = FindInLine(text, needle, 0, cs, wholeWords); at >= 0;
          at = FindInLine(text, needle, at + needle.size(), cs, wholeWords)) {
-      if (count++ == 0) edit.beginEditBlock();
       edit.setPosition(static_cast<int>(at + shift));
       edit.setPosition(static_cast<int>(at + shift + needle.size()), QTextCursor::KeepAnchor);
-      edit.insertText(with);
+      if (count++ == 0) {
+        edit.beginEditBlock();
+        format = edit.charFormat();
+        format.clearProperty(QTextFormat::ObjectType);
+      }
+      edit.insertText(with, format);
       shift += with.size() - needle.size();
     }
     if (count > 0) edit.endEditBlock();
