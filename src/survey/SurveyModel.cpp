@@ -84,9 +84,24 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
 }
 
 void* TakeSystemMemory(size_t bytes) {
-  void* at = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (at == MAP_FAILED) throw std::bad_alloc();
-  return at;
+  constexpr size_t kHuge = 2u << 20;
+  // Blocks of whole huge pages start on one, so that the system can fault
+  // them in 2 MiB at a time: the extra mapping before and after is given back.
+  const size_t extra = bytes >= kHuge ? kHuge : 0;
+  void* mapped =
+      ::mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) throw std::bad_alloc();
+  if (extra == 0) return mapped;
+  const auto begin = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t at = (begin + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t end = begin + bytes + extra;
+  const uintptr_t used = (at + bytes + 4095) & ~uintptr_t{4095};
+  if (at > begin) ::munmap(mapped, at - begin);
+  if (end > used) ::munmap(reinterpret_cast<void*>(used), end - used);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  madvise(reinterpret_cast<void*>(at), bytes & ~(kHuge - 1), MADV_HUGEPAGE);
+#endif
+  return reinterpret_cast<void*>(at);
 }
 
 void GiveBackSystemMemory(void* memory, size_t bytes) {

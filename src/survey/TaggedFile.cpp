@@ -56,7 +56,8 @@ constexpr TagRule kSharedRules[] = {
 
 constexpr int kTagCount = 26 * 26;
 constexpr size_t kEstimateAfter = 4096;  // points read before the list is sized
-constexpr size_t kRun = 8192;            // points of a second half's run
+// Points of a second half's run: 8 MiB, four huge pages.
+constexpr size_t kRun = (8u << 20) / sizeof(SurveyPoint);
 
 int TagIndex(char first, char second) {
   if (first < 'A' || first > 'Z' || second < 'A' || second > 'Z') return -1;
@@ -497,7 +498,7 @@ class TaggedReader {
 };
 
 // The second half of a large mapped input, read beside the first on a
-// thread of its own from a point section's first line past 55 %. It
+// thread of its own from a point section's first line past 60 %. It
 // is joined only when it read without a word and the first half ends where
 // it can follow; otherwise the first reader reads on through it.
 class SecondHalf {
@@ -515,9 +516,9 @@ class SecondHalf {
     if (!mapped || mapped->bytes().size() < kLeast || std::thread::hardware_concurrency() < 2) {
       return 0;
     }
-    // Past the middle: storing into runs and joining them makes a point of
-    // the second half about a quarter dearer, so the halves end together.
-    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 20 * 11);
+    // At 60 %: storing into runs and joining them makes a point of the
+    // second half about half again as dear, so the halves end together.
+    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 20 * 12);
     if (at == 0) return 0;
     lines_.emplace(*mapped, at, mapped->bytes().size());
     thread_ = std::thread([this] {
