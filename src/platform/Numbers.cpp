@@ -1,5 +1,6 @@
 #include "platform/Numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -8,6 +9,15 @@
 #include <cstring>
 
 #include "platform/Strings.h"
+
+// The rounding below holds its product exactly through fma: where the
+// processor has the instruction, a second build of the callers uses it in
+// place of the library call.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define ZV_FMA_CLONES __attribute__((target_clones("fma", "default")))
+#else
+#define ZV_FMA_CLONES
+#endif
 
 namespace zv {
 
@@ -71,23 +81,24 @@ bool IsNumeric(std::string_view text) {
   return i == s.size();
 }
 
-std::optional<double> ToNumber(std::string_view text) {
-  double quick = 0;
-  if (QuickDecimal(Trim(text), quick)) return quick;
-  if (!IsNumeric(text)) return std::nullopt;
+bool ToNumber(std::string_view text, double& value) {
+  if (QuickDecimal(Trim(text), value)) return true;
+  if (!IsNumeric(text)) return false;
   std::string_view s = Trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  double value = 0;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  double parsed = 0;
+  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
   if (ec == std::errc::result_out_of_range) {
     // Underflow reads as zero; overflow is not a usable number.
     bool negativeExponent =
         s.find("e-") != std::string_view::npos || s.find("E-") != std::string_view::npos;
-    if (negativeExponent) return 0.0;
-    return std::nullopt;
+    if (!negativeExponent) return false;
+    value = 0.0;
+    return true;
   }
-  if (ec != std::errc() || ptr != s.data() + s.size()) return std::nullopt;
-  return value;
+  if (ec != std::errc() || ptr != s.data() + s.size()) return false;
+  value = parsed;
+  return true;
 }
 
 namespace {
@@ -98,7 +109,7 @@ namespace {
 // (the TwoProduct of Ogita, Rump and Oishi, "Accurate sum and dot product",
 // 2005, algorithm 3.5). Near a tie, or out of range, it answers false and the
 // caller takes the exact path.
-bool ScaledRound(double value, int decimals, long long& rounded) {
+inline bool ScaledRound(double value, int decimals, long long& rounded) {
   if (decimals < 0 || decimals > 22 || !std::isfinite(value)) return false;
   const double p = value * kPow10[decimals];
   const double magnitude = std::fabs(p);
@@ -128,14 +139,18 @@ constexpr char kDigitPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Writes the `count` last decimal digits of m (leading zeros included) so
-// that they end just before `end`, two at a time.
-void WriteDigits(char* end, std::uint64_t m, int count) {
+// that they end just before `end`, two at a time; returns the digits left.
+std::uint64_t WriteDigits(char* end, std::uint64_t m, int count) {
   for (; count >= 2; count -= 2) {
     end -= 2;
     std::memcpy(end, kDigitPairs + 2 * (m % 100), 2);
     m /= 100;
   }
-  if (count == 1) end[-1] = static_cast<char>('0' + m % 10);
+  if (count == 1) {
+    end[-1] = static_cast<char>('0' + m % 10);
+    m /= 10;
+  }
+  return m;
 }
 
 // The number of decimal digits of m below 10^18 (1 for 0): the bit length
@@ -148,22 +163,24 @@ int DigitCount(std::uint64_t m) {
 
 }  // namespace
 
-size_t FormatFixedTo(char* buffer, double value, int decimals) {
+ZV_FMA_CLONES size_t FormatFixedTo(char* buffer, double value, int decimals) {
   long long r = 0;
   if (decimals <= 18 && ScaledRound(value, decimals, r)) {
     char* p = buffer;
     if (r < 0) *p++ = '-';  // a value that rounds to zero has no sign
-    const std::uint64_t m = r < 0 ? 0ull - static_cast<std::uint64_t>(r) : r;
-    const std::uint64_t whole = m / kPow10Int[decimals];
-    const int wholeDigits = DigitCount(whole);
-    WriteDigits(p + wholeDigits, whole, wholeDigits);
-    p += wholeDigits;
+    std::uint64_t m = r < 0 ? 0ull - static_cast<std::uint64_t>(r) : r;
+    // The digits of m from the last, the point before the last `decimals`
+    // of them, at least one whole digit.
+    const int wholeDigits = std::max(DigitCount(m) - decimals, 1);
+    char* const point = p + wholeDigits;
+    char* end = point;
     if (decimals > 0) {
-      *p++ = '.';
-      WriteDigits(p + decimals, m - whole * kPow10Int[decimals], decimals);
-      p += decimals;
+      *point = '.';
+      end = point + 1 + decimals;
+      m = WriteDigits(end, m, decimals);
     }
-    return static_cast<size_t>(p - buffer);
+    WriteDigits(point, m, wholeDigits);
+    return static_cast<size_t>(end - buffer);
   }
   auto [ptr, ec] =
       std::to_chars(buffer, buffer + kFixedMax, value, std::chars_format::fixed, decimals);
@@ -184,7 +201,7 @@ void AppendFixed(std::string& out, double value, int decimals) {
   out.append(buf, FormatFixedTo(buf, value, decimals));
 }
 
-double RoundToDecimals(double value, int decimals) {
+ZV_FMA_CLONES double RoundToDecimals(double value, int decimals) {
   long long r = 0;
   // r and 10^decimals are exact doubles, so one correctly rounded division
   // gives the double nearest to the decimal text.

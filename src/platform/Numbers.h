@@ -10,8 +10,15 @@ namespace zv {
 
 // A signed decimal number (optional exponent) with surrounding blanks allowed.
 bool IsNumeric(std::string_view text);
-// The value of a text that passes IsNumeric; nullopt otherwise.
-std::optional<double> ToNumber(std::string_view text);
+// The value of a text that passes IsNumeric into `value`; false otherwise.
+bool ToNumber(std::string_view text, double& value);
+// The same as an optional, made here: returned from the parser itself it
+// would pass through memory in a way that stalls the caller's load.
+inline std::optional<double> ToNumber(std::string_view text) {
+  double value = 0;
+  if (!ToNumber(text, value)) return std::nullopt;
+  return value;
+}
 
 // Fixed notation with exactly `decimals` digits after the point, a leading
 // zero, a minus sign for negatives and no digit grouping; never "-0.00".
