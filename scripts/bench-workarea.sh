@@ -14,9 +14,10 @@ POINTS=${2:-1000000}
 RUNS=${3:-5}
 export CCACHE_DIR=${CCACHE_DIR:-/work/.ccache} CCACHE_NOHASHDIR=1
 
+# ccache where it is installed (a second run then builds little).
+LAUNCHER=$(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache || true)
 build() {  # tree builddir
-  cmake -S "$1" -B "$1/$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_SCENARIOS=OFF \
-    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+  cmake -S "$1" -B "$1/$2" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_SCENARIOS=OFF $LAUNCHER >/dev/null
   ninja -C "$1/$2" -j2 zurevazidu appdata zv_make_control >/dev/null
 }
 build "$BEFORE_TREE" build-before
