@@ -1,5 +1,6 @@
 #include "geodesy/epsg/EpsgImport.h"
 
+#include <dlfcn.h>
 #include <proj.h>
 
 #include <algorithm>
@@ -20,11 +21,68 @@ namespace zv {
 
 namespace {
 
+constexpr const char* kNoLibrary =
+    "PROJ (" ZV_PROJ_LIBRARY
+    ") could not be loaded, so systems can not be imported from EPSG. "
+    "Install PROJ.";
 constexpr const char* kNoDatabase =
     "PROJ's database (proj.db) could not be opened, so systems can not be imported from EPSG. "
     "Install PROJ's data files or set PROJ_DATA to their folder.";
 // PROJ's conversion factor of the degree.
 constexpr double kProjDegree = 0.017453292519943295;
+
+// PROJ is loaded when an import first needs it, not at every start: its
+// libraries take longer to load than a small translation takes to run.
+// The functions used, each as a pointer of its own type.
+#define ZV_PROJ_FUNCTIONS(X)              \
+  X(proj_context_create)                  \
+  X(proj_context_destroy)                 \
+  X(proj_context_get_database_path)       \
+  X(proj_coordoperation_get_method_info)  \
+  X(proj_coordoperation_get_param)        \
+  X(proj_coordoperation_get_param_count)  \
+  X(proj_create_from_database)            \
+  X(proj_crs_get_coordinate_system)       \
+  X(proj_crs_get_coordoperation)          \
+  X(proj_crs_get_datum_forced)            \
+  X(proj_crs_get_geodetic_crs)            \
+  X(proj_crs_info_list_destroy)           \
+  X(proj_cs_get_axis_count)               \
+  X(proj_cs_get_axis_info)                \
+  X(proj_destroy)                         \
+  X(proj_ellipsoid_get_parameters)        \
+  X(proj_get_crs_info_list_from_database) \
+  X(proj_get_crs_list_parameters_create)  \
+  X(proj_get_crs_list_parameters_destroy) \
+  X(proj_get_ellipsoid)                   \
+  X(proj_get_name)                        \
+  X(proj_get_prime_meridian)              \
+  X(proj_get_type)                        \
+  X(proj_log_func)                        \
+  X(proj_prime_meridian_get_parameters)
+
+struct ProjApi {
+#define ZV_PROJ_POINTER(name) decltype(&::name) name = nullptr;
+  ZV_PROJ_FUNCTIONS(ZV_PROJ_POINTER)
+#undef ZV_PROJ_POINTER
+  bool loaded = false;
+};
+
+const ProjApi& Api() {
+  static const ProjApi api = [] {
+    ProjApi a;
+    void* library = dlopen(ZV_PROJ_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return a;
+    bool all = true;
+#define ZV_PROJ_LOAD(name) \
+  all = all && (a.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name))) != nullptr;
+    ZV_PROJ_FUNCTIONS(ZV_PROJ_LOAD)
+#undef ZV_PROJ_LOAD
+    a.loaded = all;
+    return a;
+  }();
+  return api;
+}
 
 std::string Cat(std::initializer_list<std::string_view> parts) {
   std::string s;
@@ -41,20 +99,28 @@ std::string Text(const char* s) {
 class Proj {
  public:
   Proj() {
-    proj_log_func(ctx_, nullptr, [](void*, int, const char*) {});
+    if (!Api().loaded) return;
+    ctx_ = Api().proj_context_create();
+    Api().proj_log_func(ctx_, nullptr, [](void*, int, const char*) {});
   }
-  ~Proj() { proj_context_destroy(ctx_); }
+  ~Proj() {
+    if (ctx_ != nullptr) Api().proj_context_destroy(ctx_);
+  }
   Proj(const Proj&) = delete;
   Proj& operator=(const Proj&) = delete;
   PJ_CONTEXT* ctx() const { return ctx_; }
-  bool hasDatabase() const { return proj_context_get_database_path(ctx_) != nullptr; }
+  // Why nothing can be imported (no PROJ, or no database), or nullptr.
+  const char* unusable() const {
+    if (ctx_ == nullptr) return kNoLibrary;
+    return Api().proj_context_get_database_path(ctx_) == nullptr ? kNoDatabase : nullptr;
+  }
 
  private:
-  PJ_CONTEXT* ctx_ = proj_context_create();
+  PJ_CONTEXT* ctx_ = nullptr;
 };
 
 struct PjDelete {
-  void operator()(PJ* p) const { proj_destroy(p); }
+  void operator()(PJ* p) const { Api().proj_destroy(p); }
 };
 using Pj = std::unique_ptr<PJ, PjDelete>;
 
@@ -129,13 +195,13 @@ struct System {
 };
 
 std::string CheckParameters(System& s, PJ_CONTEXT* ctx, PJ* op) {
-  const int count = proj_coordoperation_get_param_count(ctx, op);
+  const int count = Api().proj_coordoperation_get_param_count(ctx, op);
   for (int i = 0; i < count; ++i) {
     const char *name = nullptr, *auth = nullptr, *code = nullptr, *unitCode = nullptr,
                *category = nullptr;
     Parameter p;
-    if (!proj_coordoperation_get_param(ctx, op, i, &name, &auth, &code, &p.value, nullptr,
-                                       &p.factor, nullptr, nullptr, &unitCode, &category)) {
+    if (!Api().proj_coordoperation_get_param(ctx, op, i, &name, &auth, &code, &p.value, nullptr,
+                                             &p.factor, nullptr, nullptr, &unitCode, &category)) {
       continue;
     }
     if (Text(auth) != "EPSG") continue;
@@ -172,13 +238,13 @@ std::string CheckParameters(System& s, PJ_CONTEXT* ctx, PJ* op) {
 }
 
 std::string CheckAxes(System& s, PJ_CONTEXT* ctx, PJ* crs) {
-  Pj cs(proj_crs_get_coordinate_system(ctx, crs));
-  if (!cs || proj_cs_get_axis_count(ctx, cs.get()) != 2) return "its axes could not be read.";
+  Pj cs(Api().proj_crs_get_coordinate_system(ctx, crs));
+  if (!cs || Api().proj_cs_get_axis_count(ctx, cs.get()) != 2) return "its axes could not be read.";
   std::string directions, units[2], unitName;
   for (int i = 0; i < 2; ++i) {
     const char *direction = nullptr, *name = nullptr, *code = nullptr;
-    proj_cs_get_axis_info(ctx, cs.get(), i, nullptr, nullptr, &direction, nullptr, &name, nullptr,
-                          &code);
+    Api().proj_cs_get_axis_info(ctx, cs.get(), i, nullptr, nullptr, &direction, nullptr, &name,
+                                nullptr, &code);
     directions.append(Text(direction)).append(" ");
     units[i] = Text(code);
     unitName = Text(name);
@@ -195,29 +261,29 @@ std::string CheckAxes(System& s, PJ_CONTEXT* ctx, PJ* crs) {
 }
 
 std::string CheckGeodetic(System& s, PJ_CONTEXT* ctx, PJ* crs) {
-  Pj meridian(proj_get_prime_meridian(ctx, crs));
+  Pj meridian(Api().proj_get_prime_meridian(ctx, crs));
   double longitude = 0.0;
-  const char* meridianName = meridian ? proj_get_name(meridian.get()) : nullptr;
-  if (!meridian ||
-      !proj_prime_meridian_get_parameters(ctx, meridian.get(), &longitude, nullptr, nullptr)) {
+  const char* meridianName = meridian ? Api().proj_get_name(meridian.get()) : nullptr;
+  if (!meridian || !Api().proj_prime_meridian_get_parameters(ctx, meridian.get(), &longitude,
+                                                             nullptr, nullptr)) {
     return "its prime meridian could not be read.";
   }
   if (longitude != 0.0)
     return Cat({"its prime meridian is ", Text(meridianName), ", not Greenwich."});
 
-  Pj geodetic(proj_crs_get_geodetic_crs(ctx, crs));
-  Pj datum(geodetic ? proj_crs_get_datum_forced(ctx, geodetic.get()) : nullptr);
-  Pj ellipsoid(proj_get_ellipsoid(ctx, crs));
+  Pj geodetic(Api().proj_crs_get_geodetic_crs(ctx, crs));
+  Pj datum(geodetic ? Api().proj_crs_get_datum_forced(ctx, geodetic.get()) : nullptr);
+  Pj ellipsoid(Api().proj_get_ellipsoid(ctx, crs));
   double b = 0.0;
   int computed = 0;
   if (!geodetic || !datum || !ellipsoid ||
-      !proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &s.a, &b, &computed,
-                                     &s.inverseFlattening)) {
+      !Api().proj_ellipsoid_get_parameters(ctx, ellipsoid.get(), &s.a, &b, &computed,
+                                           &s.inverseFlattening)) {
     return "its datum could not be read.";
   }
-  s.geodeticName = Text(proj_get_name(geodetic.get()));
-  s.datumName = Text(proj_get_name(datum.get()));
-  s.ellipsoidName = Text(proj_get_name(ellipsoid.get()));
+  s.geodeticName = Text(Api().proj_get_name(geodetic.get()));
+  s.datumName = Text(Api().proj_get_name(datum.get()));
+  s.ellipsoidName = Text(Api().proj_get_name(ellipsoid.get()));
   const double f = s.inverseFlattening > 0.0 ? 1.0 / s.inverseFlattening : 1.0 - b / s.a;
   s.e = std::sqrt(f * (2.0 - f));
   return {};
@@ -225,14 +291,14 @@ std::string CheckGeodetic(System& s, PJ_CONTEXT* ctx, PJ* crs) {
 
 System Read(PJ_CONTEXT* ctx, PJ* crs) {
   System s;
-  s.name = Text(proj_get_name(crs));
-  if (proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS) {
+  s.name = Text(Api().proj_get_name(crs));
+  if (Api().proj_get_type(crs) != PJ_TYPE_PROJECTED_CRS) {
     s.refusal = std::string("it is not a projected coordinate system.");
     return s;
   }
-  Pj op(proj_crs_get_coordoperation(ctx, crs));
+  Pj op(Api().proj_crs_get_coordoperation(ctx, crs));
   const char *methodName = nullptr, *auth = nullptr, *code = nullptr;
-  if (!op || !proj_coordoperation_get_method_info(ctx, op.get(), &methodName, &auth, &code)) {
+  if (!op || !Api().proj_coordoperation_get_method_info(ctx, op.get(), &methodName, &auth, &code)) {
     s.refusal = std::string("its projection could not be read.");
     return s;
   }
@@ -358,8 +424,8 @@ CatalogMatch MatchCatalog(const System& s, const std::string& appFolder) {
 EpsgSearch SearchEpsg(const std::string& query, std::size_t limit) {
   EpsgSearch out;
   Proj proj;
-  if (!proj.hasDatabase()) {
-    out.error = std::string(kNoDatabase);
+  if (const char* why = proj.unusable()) {
+    out.error = why;
     return out;
   }
   std::string code(Trim(query));
@@ -372,14 +438,14 @@ EpsgSearch SearchEpsg(const std::string& query, std::size_t limit) {
   }
   if (words.empty()) return out;
 
-  PROJ_CRS_LIST_PARAMETERS* parameters = proj_get_crs_list_parameters_create();
+  PROJ_CRS_LIST_PARAMETERS* parameters = Api().proj_get_crs_list_parameters_create();
   const PJ_TYPE projected = PJ_TYPE_PROJECTED_CRS;
   parameters->types = &projected;
   parameters->typesCount = 1;
   int count = 0;
   PROJ_CRS_INFO** list =
-      proj_get_crs_info_list_from_database(proj.ctx(), "EPSG", parameters, &count);
-  proj_get_crs_list_parameters_destroy(parameters);
+      Api().proj_get_crs_info_list_from_database(proj.ctx(), "EPSG", parameters, &count);
+  Api().proj_get_crs_list_parameters_destroy(parameters);
   if (list == nullptr) {
     out.error = std::string(kNoDatabase);
     return out;
@@ -393,7 +459,7 @@ EpsgSearch SearchEpsg(const std::string& query, std::size_t limit) {
                        }));
     if (match) out.candidates.push_back({Text(info.code), name, {}});
   }
-  proj_crs_info_list_destroy(list);
+  Api().proj_crs_info_list_destroy(list);
 
   std::sort(out.candidates.begin(), out.candidates.end(), [](auto& x, auto& y) {
     return x.name != y.name ? x.name < y.name
@@ -401,8 +467,8 @@ EpsgSearch SearchEpsg(const std::string& query, std::size_t limit) {
   });
   if (out.candidates.size() > limit) out.candidates.resize(limit);
   for (EpsgCandidate& c : out.candidates) {
-    Pj crs(
-        proj_create_from_database(proj.ctx(), "EPSG", c.code.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+    Pj crs(Api().proj_create_from_database(proj.ctx(), "EPSG", c.code.c_str(), PJ_CATEGORY_CRS, 0,
+                                           nullptr));
     c.refusal = crs ? Read(proj.ctx(), crs.get()).refusal : std::string("it could not be read.");
   }
   return out;
@@ -411,13 +477,13 @@ EpsgSearch SearchEpsg(const std::string& query, std::size_t limit) {
 EpsgZone ZoneFromEpsg(const std::string& code, const std::string& appFolder) {
   EpsgZone out;
   Proj proj;
-  if (!proj.hasDatabase()) {
-    out.error = std::string(kNoDatabase);
+  if (const char* why = proj.unusable()) {
+    out.error = why;
     return out;
   }
   const std::string trimmed(Trim(code));
-  Pj crs(
-      proj_create_from_database(proj.ctx(), "EPSG", trimmed.c_str(), PJ_CATEGORY_CRS, 0, nullptr));
+  Pj crs(Api().proj_create_from_database(proj.ctx(), "EPSG", trimmed.c_str(), PJ_CATEGORY_CRS, 0,
+                                         nullptr));
   if (!crs) {
     out.error = Cat({"EPSG:", trimmed, " is not in PROJ's database."});
     return out;
