@@ -450,8 +450,8 @@ class TaggedReader {
     return true;
   }
 
+  // The packed reader refuses (throws for) every text but [+-]digits[.digits].
   bool angle(std::string_view value, double& target, TagAction action) {
-    if (!IsNumeric(value)) return fieldError(action);
     try {
       target = Angles_PackedToRadians(ui_, value);
     } catch (const std::exception&) {
