@@ -75,6 +75,11 @@ std::string TranslateLogic::Caption() {
 }
 
 bool TranslateLogic::load() {
+  // Nothing of an earlier load stays when this one finds no definitions.
+  inputTypes.clear();
+  outputTypes.clear();
+  actions.clear();
+  resetConfiguration();
   if (!ctx_.catalogue.load(ctx_.appFolder)) {
     ctx_.ui.critical("No valid translations were found!");
     return false;

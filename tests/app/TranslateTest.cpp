@@ -407,10 +407,12 @@ TEST_F(TranslateLogicTest, ConsoleCannotBrowseOrEdit) {
 }
 
 TEST_F(TranslateLogicTest, NoDefinitionsLeaveTheListsEmpty) {
-  std::filesystem::remove_all(dir.file("UTIFiles"));
   TranslateLogic empty(ctx);
-  EXPECT_FALSE(empty.load());
-  EXPECT_TRUE(empty.inputTypes.items.empty());
+  ASSERT_TRUE(empty.load());
+  std::filesystem::remove_all(dir.file("UTIFiles"));
+  EXPECT_FALSE(empty.load());  // nothing of the first load stays
+  EXPECT_TRUE(empty.inputTypes.items.empty() && empty.outputTypes.items.empty() &&
+              empty.actions.items.empty());
   EXPECT_FALSE(empty.translate());
   EXPECT_EQ(Boxes(ui),
             "C VORN Zurevazidu: No valid translations were found!\n"
