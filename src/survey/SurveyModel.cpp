@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <thread>
 
@@ -46,6 +47,23 @@ void WorkArea::copyInputToOutput(bool moveInput) {
   }
 }
 
+namespace {
+
+constexpr uintptr_t kPage = 4096;
+constexpr uintptr_t kHugePage = 2u << 20;
+
+// Asks for huge pages on the whole huge pages within [from, to), so that the
+// system can fault them in 2 MiB at a time.
+void AdviseHugePages([[maybe_unused]] uintptr_t from, [[maybe_unused]] uintptr_t to) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const uintptr_t begin = (from + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = to & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
 void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
                    std::uintmax_t expected) {
   constexpr std::uintmax_t kMost = 4000000;  // beyond it the list grows as it goes
@@ -56,19 +74,13 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
   } catch (const std::bad_alloc&) {
     return;  // the list grows as it goes instead
   }
-  [[maybe_unused]] const auto data = reinterpret_cast<uintptr_t>(points.data());
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  constexpr uintptr_t kHuge = 2u << 20;
-  uintptr_t begin = (data + kHuge - 1) & ~(kHuge - 1);
-  uintptr_t end = (data + points.capacity() * sizeof(SurveyPoint)) & ~(kHuge - 1);
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+  const auto data = reinterpret_cast<uintptr_t>(points.data());
+  AdviseHugePages(data, data + points.capacity() * sizeof(SurveyPoint));
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
   // The kernel clears every fresh page on its first touch, a fifth of a
   // large read: a second thread has the unused part of the list cleared
   // ahead of the reader. It leaves the contents as they are, so it is
   // harmless even when the list is freed before it is done.
-  constexpr uintptr_t kPage = 4096;
   uintptr_t from = (data + points.size() * sizeof(SurveyPoint) + kPage - 1) & ~(kPage - 1);
   const size_t ready = std::min<size_t>(points.capacity(), expected);
   uintptr_t to = (data + ready * sizeof(SurveyPoint)) & ~(kPage - 1);
@@ -84,23 +96,20 @@ void ReservePoints(std::vector<SurveyPoint>& points, std::uintmax_t count,
 }
 
 void* TakeSystemMemory(size_t bytes) {
-  constexpr size_t kHuge = 2u << 20;
-  // Blocks of whole huge pages start on one, so that the system can fault
-  // them in 2 MiB at a time: the extra mapping before and after is given back.
-  const size_t extra = bytes >= kHuge ? kHuge : 0;
+  // Blocks of whole huge pages start on one: the extra mapping before and
+  // after is given back.
+  const size_t extra = bytes >= kHugePage ? kHugePage : 0;
   void* mapped =
       ::mmap(nullptr, bytes + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   if (extra == 0) return mapped;
   const auto begin = reinterpret_cast<uintptr_t>(mapped);
-  const uintptr_t at = (begin + kHuge - 1) & ~(kHuge - 1);
+  const uintptr_t at = (begin + kHugePage - 1) & ~(kHugePage - 1);
   const uintptr_t end = begin + bytes + extra;
-  const uintptr_t used = (at + bytes + 4095) & ~uintptr_t{4095};
+  const uintptr_t used = (at + bytes + kPage - 1) & ~(kPage - 1);
   if (at > begin) ::munmap(mapped, at - begin);
   if (end > used) ::munmap(reinterpret_cast<void*>(used), end - used);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  madvise(reinterpret_cast<void*>(at), bytes & ~(kHuge - 1), MADV_HUGEPAGE);
-#endif
+  AdviseHugePages(at, at + bytes);
   return reinterpret_cast<void*>(at);
 }
 
