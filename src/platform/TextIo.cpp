@@ -133,8 +133,11 @@ void LineReader::stopAt(size_t offset) {
   if (mapped_ && offset >= pos_ && offset < fullSize_) size_ = offset;
 }
 
-void LineReader::readToEnd() {
+void LineReader::readOnFrom(size_t offset) {
+  if (!mapped_) return;
+  if (offset > pos_ && offset <= fullSize_) pos_ = scanned_ = offset;
   size_ = fullSize_;
+  readBeside_ = nullptr;
 }
 
 bool LineReader::fill() {
@@ -202,11 +205,8 @@ void LineReader::passed() {
     released_ = pos_ - kStep;
   }
   if (progress_) {
-    // Stopped early (the rest is read beside): the share of this part.
-    const std::uintmax_t done =
-        size_ == fullSize_ ? pos_
-                           : static_cast<std::uintmax_t>(static_cast<double>(pos_) /
-                                                         static_cast<double>(size_) * total_);
+    std::uintmax_t done = pos_;
+    if (readBeside_) done = std::min<std::uintmax_t>(total_, done + readBeside_->load());
     progress_->step(RunStage::Reading, done, total_);
   }
 }

@@ -81,10 +81,14 @@ class LineReader {
   // The mapped input under this reader, or nullptr.
   MappedInputStream::Buffer* mapping();
   // Mapped input: the input ends at `offset` (a line start ahead of the
-  // reader; the progress counts as if the whole input was read there) until
-  // readToEnd().
+  // reader) until readOnFrom().
   void stopAt(size_t offset);
-  void readToEnd();
+  // Mapped input: reads on from `offset` (a line start at or after the
+  // reader) to the end of the input.
+  void readOnFrom(size_t offset);
+  // Mapped input: the progress counts the bytes in `bytes`, read beside this
+  // reader by other threads, as read too (until readOnFrom()).
+  void countReadBeside(const std::atomic<std::uintmax_t>* bytes) { readBeside_ = bytes; }
   // The next line without its line end; false at the end of the input.
   // The view stays valid until the next call.
   bool next(std::string_view& line);
@@ -118,6 +122,7 @@ class LineReader {
   size_t reportAt_ = 0;  // mapped input: the next offset reported and let go
   size_t released_ = 0;  // mapped input: where the pages not yet let go start
   size_t fullSize_ = 0;  // mapped input: size_ before stopAt()
+  const std::atomic<std::uintmax_t>* readBeside_ = nullptr;
   RunProgress* progress_;
   std::uintmax_t read_ = 0, total_ = 0;
   bool eof_ = false;

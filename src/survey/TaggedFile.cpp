@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "Version.h"
@@ -56,8 +59,6 @@ constexpr TagRule kSharedRules[] = {
 
 constexpr int kTagCount = 26 * 26;
 constexpr size_t kEstimateAfter = 4096;  // points read before the list is sized
-// Points of a second half's run: 8 MiB, four huge pages.
-constexpr size_t kRun = (8u << 20) / sizeof(SurveyPoint);
 
 int TagIndex(char first, char second) {
   if (first < 'A' || first > 'Z' || second < 'A' || second > 'Z') return -1;
@@ -123,6 +124,9 @@ bool HoldsData(const SurveyPoint& p) {
          p.ScaleFactor != kNoValue || p.HorizontalIsControl || p.ElevationIsControl;
 }
 
+// Reads into a std::vector<SurveyPoint>, or, for a piece of a large input,
+// into a PointRun whose memory goes back to the system once it is joined.
+template <class Points>
 class TaggedReader {
  public:
   TaggedReader(Ui& ui, const TaggedFormat& format, const std::string& path)
@@ -140,21 +144,21 @@ class TaggedReader {
   bool readLines(LineReader& lines, std::uintmax_t sizeHint, std::uintmax_t readyBytes,
                  const std::atomic<bool>* stop = nullptr) {
     std::string_view line;
-    std::uintmax_t bytesRead = 0;
     while (lines.next(line)) {
       ++lineNumber_;
       if (!handle(line, lines.lineHasNul())) return false;
-      bytesRead += line.size() + 2;
-      if (points_.size() == kEstimateAfter && sizeHint > bytesRead) {
-        // Size the list once from the density so far, rather than moving
-        // every point at each doubling.
-        const double perPoint = static_cast<double>(bytesRead) / kEstimateAfter;
-        const auto expected = static_cast<size_t>(static_cast<double>(sizeHint) / perPoint);
-        const auto ready = static_cast<size_t>(static_cast<double>(readyBytes) / perPoint);
-        ReservePoints(points_, expected + expected / 10 + kEstimateAfter,
-                      std::min(ready, expected));
+      bytesRead_ += line.size() + 2;
+      if constexpr (std::is_same_v<Points, std::vector<SurveyPoint>>) {
+        if (points_.size() == kEstimateAfter && sizeHint > bytesRead_) {
+          // Size the list once from the density so far, rather than moving
+          // every point at each doubling.
+          const double perPoint = static_cast<double>(bytesRead_) / kEstimateAfter;
+          const auto expected = static_cast<size_t>(static_cast<double>(sizeHint) / perPoint);
+          const auto ready = static_cast<size_t>(static_cast<double>(readyBytes) / perPoint);
+          ReservePoints(points_, expected + expected / 10 + kEstimateAfter,
+                        std::min(ready, expected));
+        }
       }
-      if (keepsRuns_ && points_.size() > kRun) keepRun();
       if (stop && lineNumber_ % 4096 == 0 && stop->load(std::memory_order_relaxed)) return false;
     }
     return true;
@@ -171,45 +175,40 @@ class TaggedReader {
     return true;
   }
 
-  // Makes this reader read a second half of an input, from a point
-  // section's first line: that line starts a point, and the stored points go
-  // to runs of their own memory, freed one by one as they are joined.
-  void startSecondHalf() {
+  // Makes this reader read a piece of an input of `bytes` bytes, from a
+  // point section's first line: that line starts a point.
+  void startPiece(size_t bytes) {
     inProject_ = true;
-    keepsRuns_ = true;
+    points_.reserve(bytes / 64 + 16);  // memory is touched only as it is used
   }
 
-  // True when the second half, read on its own, holds what reading it after
-  // this half would: this half ends outside project and chain sections with
-  // nothing to carry into the next point, and the second half met no header
-  // line (its points take this half's units).
-  bool canJoin(const TaggedReader& second) const {
+  // True when the piece, read on its own, holds what reading it after what
+  // this reader read would: this reader ends outside project and chain
+  // sections with nothing to carry into the next point, and the piece met
+  // no header line (its points take this reader's units).
+  template <class Other>
+  bool canJoin(const TaggedReader<Other>& piece) const {
     const SurveyPoint& last = points_.back();
     const bool recordCodeSet = format_.pointRecordCodes && !format_.projectSectionKeepsPoint;
     return !inProject_ && !inChain_ && (recordCodeSet || last.RecordCode.empty()) &&
-           !second.metHeader_;
+           !piece.metHeader_;
   }
 
-  // Appends the second half as if its lines had followed: its first line
-  // stores this half's working point.
-  void join(TaggedReader& second) {
+  // Appends the piece as if its lines had followed: its first line stores
+  // this reader's working point.
+  template <class Other>
+  void join(TaggedReader<Other>& piece) {
     finishPoint();
-    auto take = [this](auto& points) {
-      for (SurveyPoint& p : points) {
-        p.HorizontalUnits = horizontalUnits_;
-        p.VerticalUnits = verticalUnits_;
-        points_.push_back(std::move(p));
-      }
-    };
-    for (PointRun& run : second.runs_) {
-      take(run);
-      PointRun().swap(run);
+    for (SurveyPoint& p : piece.points_) {
+      p.HorizontalUnits = horizontalUnits_;
+      p.VerticalUnits = verticalUnits_;
+      points_.push_back(std::move(p));
     }
-    take(second.points_);
-    for (SurveyChain& c : second.chains_) chains_.push_back(std::move(c));
-    chain_ = std::move(second.chain_);
-    inChain_ = second.inChain_;
-    inProject_ = second.inProject_;
+    for (SurveyChain& c : piece.chains_) chains_.push_back(std::move(c));
+    chain_ = std::move(piece.chain_);
+    inChain_ = piece.inChain_;
+    inProject_ = piece.inProject_;
+    lineNumber_ += piece.lineNumber_;
   }
 
   void storeInto(WorkArea& work) {
@@ -403,14 +402,6 @@ class TaggedReader {
     if (!stored.RecordCode.empty()) next.RecordCode = stored.RecordCode;
   }
 
-  // Second half: the stored points move to a run; the working point stays.
-  void keepRun() {
-    PointRun& run = runs_.emplace_back();
-    run.reserve(points_.size() - 1);
-    std::move(points_.begin(), points_.end() - 1, std::back_inserter(run));
-    points_.erase(points_.begin(), points_.end() - 1);
-  }
-
   void unknown(std::string_view line) {
     if (inProject_) {
       AppendLine(header_.HeaderExtraLines, line);
@@ -484,62 +475,114 @@ class TaggedReader {
   TagAction actions_[kTagCount];
   ControlFlag flags_[kTagCount];
 
+  template <class>
+  friend class TaggedReader;
+
   std::int64_t lineNumber_ = 0;
+  std::uintmax_t bytesRead_ = 0;
   FileHeader header_;
   CompactText horizontalUnits_, verticalUnits_;  // the header's, shared by the points
-  std::vector<SurveyPoint> points_;              // the last one is the working point
+  Points points_;                                // the last one is the working point
   std::vector<SurveyChain> chains_;
   SurveyChain chain_;
   bool inProject_ = false;
   bool inChain_ = false;
   bool metHeader_ = false;  // a line that sets the header, or a project section
-  bool keepsRuns_ = false;
-  std::vector<PointRun> runs_;
 };
 
-// The second half of a large mapped input, read beside the first on a
-// thread of its own from a point section's first line past 60 %. It
-// is joined only when it read without a word and the first half ends where
-// it can follow; otherwise the first reader reads on through it.
-class SecondHalf {
+// A large mapped input is cut at point sections into pieces read side by
+// side: the first reader takes them from the front, helper threads from the
+// back, each piece claimed once, so that all end together whatever the pace
+// of each core. A helper's piece is joined only when it read without a word
+// and what comes before it ends where it can follow; otherwise the first
+// reader reads on from that piece to the end.
+class PieceReaders {
  public:
-  SecondHalf(const TaggedFormat& format, const std::string& path) : reader_(ui_, format, path) {
-    reader_.startSecondHalf();
-  }
-  ~SecondHalf() { stop(); }
+  PieceReaders(const TaggedFormat& format, const std::string& path)
+      : format_(format), path_(path) {}
+  ~PieceReaders() { stop(); }
 
-  // Starts the thread when the input is worth splitting; the offset where
-  // the second half starts, or 0.
-  size_t start(LineReader& first) {
+  // Cuts the input and starts the helpers when it is worth it; `first` then
+  // ends at the end of the first piece.
+  void start(LineReader& first) {
     constexpr size_t kLeast = 16 << 20;
-    MappedInputStream::Buffer* mapped = first.mapping();
-    if (!mapped || mapped->bytes().size() < kLeast || std::thread::hardware_concurrency() < 2) {
-      return 0;
+    const unsigned cores = std::thread::hardware_concurrency();
+    mapped_ = first.mapping();
+    if (!mapped_ || mapped_->bytes().size() < kLeast || cores < 2) return;
+    const std::string_view bytes = mapped_->bytes();
+    // Small enough that the last pieces end close together, large enough
+    // that each is worth a reader; a piece's points are freed once joined.
+    const size_t step = std::clamp<size_t>(bytes.size() / 32, 1 << 20, 8 << 20);
+    std::vector<size_t> cuts{0};
+    for (size_t at = step; at < bytes.size(); at += step) {
+      const size_t cut = PointSectionAfter(bytes, at);
+      if (cut > cuts.back()) cuts.push_back(cut);
     }
-    // At 60 %: storing into runs and joining them makes a point of the
-    // second half about half again as dear, so the halves end together.
-    const size_t at = PointSectionAfter(mapped->bytes(), mapped->bytes().size() / 20 * 12);
-    if (at == 0) return 0;
-    lines_.emplace(*mapped, at, mapped->bytes().size());
-    thread_ = std::thread([this] {
-      try {
-        read_ = reader_.readLines(*lines_, 0, 0, &stop_) && !lines_->failed();
-      } catch (...) {
-        read_ = false;
-      }
-    });
-    return at;
+    if (cuts.size() < 2) return;
+    cuts.push_back(bytes.size());
+    count_ = cuts.size() - 1;
+    pieces_ = std::make_unique<Piece[]>(count_);
+    for (size_t i = 0; i < count_; ++i) {
+      pieces_[i].begin = cuts[i];
+      pieces_[i].end = cuts[i + 1];
+    }
+    pieces_[0].claimed = true;
+    next_ = 1;
+    back_ = static_cast<std::ptrdiff_t>(count_);
+    first.stopAt(pieces_[0].end);
+    first.countReadBeside(&readBeside_);
+    try {
+      for (unsigned i = 0; i < std::min(cores - 1, 3u); ++i)
+        helpers_.emplace_back([this] { help(); });
+    } catch (const std::system_error&) {
+      // With fewer helpers the first reader claims more pieces itself.
+    }
   }
 
-  // Waits for the thread: the reader of the second half when it can be
-  // joined to `first`, else nullptr.
-  TaggedReader* finish(const TaggedReader& first) {
-    if (!thread_.joinable()) return nullptr;
-    thread_.join();
-    return read_ && ui_.quiet() && first.canJoin(reader_) ? &reader_ : nullptr;
+  // The share of `size` bytes the first reader can expect to read.
+  std::uintmax_t firstShare(std::uintmax_t size) const { return size / (helpers_.size() + 1); }
+
+  // The first reader at the end of its pieces: claims the next piece and
+  // lets `first` read into it; false when a helper has it or none is left.
+  bool claimNext(LineReader& first) {
+    if (next_ >= count_ || pieces_[next_].claimed.exchange(true)) return false;
+    const Piece& p = pieces_[next_++];
+    if (next_ == count_) {
+      first.readOnFrom(p.begin);
+    } else {
+      first.stopAt(p.end);
+    }
+    return true;
+  }
+
+  // Waits for the helpers and joins their pieces to `first` in order. True
+  // when `first` must read on: `lines` then go on at the first piece that
+  // cannot be joined.
+  template <class Reader>
+  bool joinInto(Reader& first, LineReader& lines) {
+    for (std::thread& t : helpers_) t.join();
+    helpers_.clear();
+    for (size_t i = next_; i < count_; ++i) {
+      Piece& p = pieces_[i];
+      if (!p.read || !p.ui.quiet() || !first.canJoin(*p.reader)) {
+        lines.readOnFrom(p.begin);
+        return true;
+      }
+      first.join(*p.reader);
+      p.reader.reset();
+    }
+    return false;
   }
 
  private:
+  struct Piece {
+    size_t begin = 0, end = 0;
+    std::atomic<bool> claimed{false};
+    DeferredUi ui;
+    std::optional<TaggedReader<PointRun>> reader;
+    bool read = false;
+  };
+
   // The start of the first line "AC:" of a point section within 1 MiB
   // after `from`, or 0.
   static size_t PointSectionAfter(std::string_view bytes, size_t from) {
@@ -552,17 +595,40 @@ class SecondHalf {
     return 0;
   }
 
-  void stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+  // A helper: claims pieces from the back until it meets the first reader.
+  void help() {
+    for (;;) {
+      const std::ptrdiff_t i = back_.fetch_sub(1) - 1;
+      if (i <= 0 || stop_ || pieces_[i].claimed.exchange(true)) return;
+      Piece& p = pieces_[i];
+      try {
+        p.reader.emplace(p.ui, format_, path_);
+        p.reader->startPiece(p.end - p.begin);
+        LineReader lines(*mapped_, p.begin, p.end);
+        p.read = p.reader->readLines(lines, 0, 0, &stop_) && !lines.failed();
+      } catch (...) {
+        p.read = false;
+      }
+      mapped_->release(p.begin, p.end);  // the reader lets go only of pages well behind it
+      readBeside_ += p.end - p.begin;
+    }
   }
 
-  DeferredUi ui_;
-  TaggedReader reader_;
-  std::optional<LineReader> lines_;
+  void stop() {
+    stop_ = true;
+    for (std::thread& t : helpers_) t.join();
+  }
+
+  const TaggedFormat& format_;
+  const std::string& path_;
+  MappedInputStream::Buffer* mapped_ = nullptr;
+  std::unique_ptr<Piece[]> pieces_;
+  size_t count_ = 0;
+  size_t next_ = 0;  // the next piece the first reader may claim
+  std::atomic<std::ptrdiff_t> back_{0};
   std::atomic<bool> stop_{false};
-  bool read_ = false;
-  std::thread thread_;
+  std::atomic<std::uintmax_t> readBeside_{0};
+  std::vector<std::thread> helpers_;
 };
 
 // Appends each line of a CR LF-joined field with CR LF; empty lines are
@@ -775,20 +841,15 @@ class TaggedWriter {
 
 bool ReadTaggedStream(Ui& ui, WorkArea& work, std::istream& in, const std::string& path,
                       const TaggedFormat& format, std::uintmax_t sizeHint) {
-  TaggedReader reader(ui, format, path);
+  TaggedReader<std::vector<SurveyPoint>> reader(ui, format, path);
   LineReader lines(in, ui.progress());
-  SecondHalf second(format, path);
-  const size_t split = second.start(lines);
-  if (split > 0) lines.stopAt(split);
-  if (!reader.readLines(lines, sizeHint, split > 0 ? split : sizeHint)) return false;
-  if (split > 0) {
-    if (TaggedReader* rest = second.finish(reader)) {
-      reader.join(*rest);
-    } else {
-      lines.readToEnd();
-      if (!reader.readLines(lines, sizeHint, sizeHint)) return false;
-    }
-  }
+  PieceReaders pieces(format, path);
+  pieces.start(lines);
+  const std::uintmax_t share = pieces.firstShare(sizeHint);
+  do {
+    if (!reader.readLines(lines, sizeHint, share)) return false;
+  } while (pieces.claimNext(lines));
+  if (pieces.joinInto(reader, lines) && !reader.readLines(lines, sizeHint, sizeHint)) return false;
   if (!reader.finish(in)) return false;
   reader.storeInto(work);
   return true;

@@ -1,5 +1,5 @@
-// A large mapped tagged file is read in two halves side by side; whatever
-// stands around the middle, the result must be the one of a plain read.
+// A large mapped tagged file is read in pieces side by side; whatever stands
+// in them, the result must be the one of a plain read.
 
 #include <gtest/gtest.h>
 
@@ -32,20 +32,20 @@ struct SplitCase {
 
 const SplitCase kCases[] = {
     {"control points", ReadControlStream, WriteControlFile, "AC:PR\r\nUL:F\r\n", "", 0, ""},
-    {"units change in the second half", ReadControlStream, WriteControlFile, "AC:PR\r\nUL:F\r\n",
-     "UL:M\r\n", 0.75, ""},
-    {"project section in the second half", ReadControlStream, WriteControlFile, "AC:PR\r\n",
+    {"units change late", ReadControlStream, WriteControlFile, "AC:PR\r\nUL:F\r\n", "UL:M\r\n",
+     0.75, ""},
+    {"project section late", ReadControlStream, WriteControlFile, "AC:PR\r\n",
      "AC:PR\r\nCM:note\r\n", 0.75, ""},
-    {"error in the second half", ReadControlStream, WriteControlFile, "AC:PR\r\n",
+    {"error late", ReadControlStream, WriteControlFile, "AC:PR\r\n",
      "AC:OS\r\nPN:BAD\r\nYC:abc\r\n", 0.8, "", false},
     {"chains after the points", ReadPointsChainsStream, WritePointsChainsFile, "AC:PR\r\nUL:M\r\n",
      "", 0, "BG:BEGIN CHAIN LIST\r\nAC:CH\r\nFE:EP\r\nPL:P1,P2\r\nEG:END CHAIN LIST\r\n"},
-    {"chain open across the middle", ReadPointsChainsStream, WritePointsChainsFile, "AC:PR\r\n",
+    {"chain left open early", ReadPointsChainsStream, WritePointsChainsFile, "AC:PR\r\n",
      "AC:CH\r\nFE:CL\r\nPL:P3,P4\r\n", 0.25, ""},
     {"record codes", ReadProjectStream, WriteProjectFile, "AC:PR\r\nUL:I\r\n", "", 0, ""},
 };
 
-// A file of about 19 MB (large enough to be read in two halves): the header, points, the extra
+// A file of about 19 MB (large enough to be read in pieces): the header, points, the extra
 // lines among them.
 std::string SplitFile(const SplitCase& c) {
   constexpr size_t kPoints = 280000;
@@ -101,8 +101,8 @@ TEST(SplitRead, ReadsAsAPlainRead) {
   }
 }
 
-// A stop asked while the first half is read ends the second half's thread too.
-TEST(SplitRead, AStopEndsBothHalves) {
+// A stop asked while the first reader reads ends the helpers too.
+TEST(SplitRead, AStopEndsEveryReader) {
   struct Stop : RunProgress {
     void step(RunStage, std::uintmax_t done, std::uintmax_t) override {
       if (done > (4u << 20)) throw RunCancelled{};
