@@ -1,5 +1,6 @@
 #include "platform/CompactText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -15,21 +16,81 @@ void Move(char* to, std::string_view from) {
 
 }  // namespace
 
+// A pool chunk: this header, then blocks, each on an 8-byte step. `live`
+// counts the blocks not yet freed, and one more while the pool cuts from it.
+struct CompactText::Pool::Chunk {
+  std::atomic<std::uint64_t> live;
+  static void Drop(Chunk* c) noexcept {
+    if (c->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      c->~Chunk();
+      std::free(c);
+    }
+  }
+};
+
+namespace {
+
+thread_local CompactText::Pool* t_pool = nullptr;
+constexpr size_t kPoolFirstChunk = 64 << 10;
+constexpr size_t kPoolLargestChunk = 2 << 20;
+constexpr size_t kPoolLargestBlock = 4 << 10;  // larger texts are allocated on their own
+
+}  // namespace
+
+CompactText::Pool::Pool() : nextSize_(kPoolFirstChunk), outer_(t_pool) {
+  t_pool = this;
+}
+
+CompactText::Pool::~Pool() {
+  t_pool = outer_;
+  if (chunk_) Chunk::Drop(chunk_);
+}
+
 CompactText::Block* CompactText::NewBlock(size_t capacity) {
   if (capacity > UINT32_MAX) throw std::length_error("text field too long");
-  void* memory = std::malloc(sizeof(Block) + capacity);
-  if (!memory) throw std::bad_alloc();
+  const size_t bytes = (sizeof(Block) + capacity + 7) & ~size_t{7};
+  void* memory = nullptr;
+  std::uint32_t offset = 0;
+  if (Pool* pool = t_pool; pool && capacity <= kPoolLargestBlock) {
+    if (static_cast<size_t>(pool->end_ - pool->next_) < bytes) {
+      // Chunks grow from 64 KiB, so that a small file holds little.
+      const size_t size = pool->nextSize_;
+      pool->nextSize_ = std::min(size * 2, kPoolLargestChunk);
+      void* fresh = std::malloc(size);
+      if (!fresh) throw std::bad_alloc();
+      auto* chunk = new (fresh) Pool::Chunk;
+      chunk->live.store(1, std::memory_order_relaxed);
+      if (pool->chunk_) Pool::Chunk::Drop(pool->chunk_);
+      pool->chunk_ = chunk;
+      pool->next_ = static_cast<char*>(fresh) + 8;
+      pool->end_ = static_cast<char*>(fresh) + size;
+    }
+    memory = pool->next_;
+    offset = static_cast<std::uint32_t>((pool->next_ - reinterpret_cast<char*>(pool->chunk_)) / 8);
+    pool->next_ += bytes;
+    pool->chunk_->live.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    memory = std::malloc(bytes);
+    if (!memory) throw std::bad_alloc();
+  }
   Block* b = new (memory) Block;
   b->refs.store(1, std::memory_order_relaxed);
   b->size = 0;
   b->capacity = static_cast<std::uint32_t>(capacity);
+  b->chunkOffset = offset;
   return b;
 }
 
 void CompactText::Release(Block* b) noexcept {
   if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    const std::uint32_t offset = b->chunkOffset;
     b->~Block();
-    std::free(b);
+    if (offset == 0) {
+      std::free(b);
+    } else {
+      Pool::Chunk::Drop(
+          reinterpret_cast<Pool::Chunk*>(reinterpret_cast<char*>(b) - size_t{offset} * 8));
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 // bytes are stored in place; a longer text lives in a shared, reference
 // counted block that a copy shares and a change to a shared copy
 // duplicates. It reads like a const std::string and converts to
-// std::string_view and std::string.
+// std::string_view and std::string. While a CompactText::Pool lives on a
+// thread, the blocks made there are carved from the pool's large chunks
+// rather than allocated one by one.
 
 #include <atomic>
 #include <bit>
@@ -158,12 +160,34 @@ class CompactText {
     return out << t.view();
   }
 
+  // For a reader that makes texts by the million: while it lives, the
+  // blocks of the texts made on its thread are cut from chunks of its own
+  // (no allocation and no lock per text). A chunk is freed when the pool
+  // and every text in it are gone, whatever thread lets them go last.
+  class Pool {
+   public:
+    Pool();
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+   private:
+    friend class CompactText;
+    struct Chunk;
+    Chunk* chunk_ = nullptr;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    size_t nextSize_;
+    Pool* outer_;
+  };
+
  private:
   // A long text: its header, then its bytes.
   struct Block {
     std::atomic<std::uint32_t> refs;
     std::uint32_t size;
     std::uint32_t capacity;
+    std::uint32_t chunkOffset;  // 8-byte steps from its pool chunk's start; 0: on its own
     char* chars() { return reinterpret_cast<char*>(this + 1); }
     const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
   };

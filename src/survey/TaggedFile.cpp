@@ -597,6 +597,7 @@ class PieceReaders {
 
   // A helper: claims pieces from the back until it meets the first reader.
   void help() {
+    CompactText::Pool pool;
     for (;;) {
       const std::ptrdiff_t i = back_.fetch_sub(1) - 1;
       if (i <= 0 || stop_ || pieces_[i].claimed.exchange(true)) return;
@@ -841,6 +842,7 @@ class TaggedWriter {
 
 bool ReadTaggedStream(Ui& ui, WorkArea& work, std::istream& in, const std::string& path,
                       const TaggedFormat& format, std::uintmax_t sizeHint) {
+  CompactText::Pool pool;
   TaggedReader<std::vector<SurveyPoint>> reader(ui, format, path);
   LineReader lines(in, ui.progress());
   PieceReaders pieces(format, path);

@@ -10,8 +10,11 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "platform/CompactText.h"
 #include "platform/ConsoleUi.h"
@@ -151,11 +154,19 @@ TEST(NumbersTest, FastFixedMatchesExactRoundingIncludingTies) {
   EXPECT_EQ(FormatFixed(1e300, 2).size(), 304u);
 }
 
-// The eight-byte text field: values in place and in shared blocks.
-TEST(CompactTextTest, HoldsAnyBytesInPlaceAndInBlocks) {
+// The eight-byte text field: values in place and in shared blocks, the
+// blocks allocated one by one or cut from a pool.
+class CompactTextTest : public ::testing::TestWithParam<bool> {
+ protected:
+  std::optional<CompactText::Pool> pool_ =
+      GetParam() ? std::optional<CompactText::Pool>(std::in_place) : std::nullopt;
+};
+INSTANTIATE_TEST_SUITE_P(Blocks, CompactTextTest, ::testing::Values(false, true));
+
+TEST_P(CompactTextTest, HoldsAnyBytesInPlaceAndInBlocks) {
   static_assert(sizeof(CompactText) == 8);
-  for (const std::string& s :
-       {""s, "P"s, "1234567"s, "12345678"s, "a\0b\xff"s, "x\0"s + std::string(40, '\xe9')}) {
+  for (const std::string& s : {""s, "P"s, "1234567"s, "12345678"s, "a\0b\xff"s,
+                               "x\0"s + std::string(40, '\xe9'), std::string(5000, 'L')}) {
     CompactText t = s;
     EXPECT_EQ(t, s);
     CompactText copy = t;
@@ -167,7 +178,7 @@ TEST(CompactTextTest, HoldsAnyBytesInPlaceAndInBlocks) {
   }
 }
 
-TEST(CompactTextTest, AppendingGrowsAcrossTheInlineLimitAndNeverChangesACopy) {
+TEST_P(CompactTextTest, AppendingGrowsAcrossTheInlineLimitAndNeverChangesACopy) {
   CompactText t;
   std::string expected;
   std::vector<std::pair<CompactText, std::string>> copies;
@@ -186,6 +197,20 @@ TEST(CompactTextTest, AppendingGrowsAcrossTheInlineLimitAndNeverChangesACopy) {
   self.append(self.view().substr(0, 3), self.view().substr(17));
   EXPECT_EQ(self, "abcdefghijabcdefghijabchij");
   // Lines joined with CR LF: the readers' description lines (SurveyReaders).
+}
+
+// Texts cut from pools outlive them and are let go on another thread, in
+// any order; the sanitizer build sees a chunk freed early or never.
+TEST(CompactTextPool, TextsOutliveThePoolOnAnyThread) {
+  std::vector<CompactText> texts;
+  std::thread maker([&] {
+    CompactText::Pool pool;
+    for (int i = 0; i < 100000; ++i) texts.emplace_back("point number " + std::to_string(i));
+  });
+  maker.join();
+  CompactText kept = texts[70000];
+  std::thread([&] { texts.clear(); }).join();
+  EXPECT_EQ(kept, "point number 70000");
 }
 
 TEST(ProfileTest, NamesIgnoreLetterCaseValuesDoNot) {
