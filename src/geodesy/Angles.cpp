@@ -1,7 +1,9 @@
 #include "geodesy/Angles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Error.h"
 #include "platform/Numbers.h"
@@ -121,41 +123,42 @@ int ParseDegrees(std::string_view field, bool& negative, const char* routine) {
 struct DmsText {
   bool ok = true;
   bool negative = false;
-  double degrees = 0;  // whole degrees (magnitude)
-  int minutes = 0;     // whole minutes
-  char seconds[64];    // seconds, "00." pattern with the requested decimals
-  size_t secondsLength = 0;
+  double degrees = 0;        // whole degrees (magnitude)
+  int minutes = 0;           // whole minutes
+  std::string_view seconds;  // "00." pattern with the requested decimals, in the caller's buffer
 };
+
+// Room for FormatTwoDigits.
+constexpr size_t kTwoDigitsMax = 2 + kFixedMax;
 
 // The degrees of step "decimal text with decimals + 4 digits, read back".
 double RoundedDegrees(double radians, int decimals) {
   return RoundToDecimals(radians * kRadiansToDegrees, decimals + 4);
 }
 
-// Zero-filled to two integer digits with exactly `decimals` decimals.
-size_t FormatTwoDigits(char* out, size_t size, double value, int decimals) {
-  char buf[400];
-  size_t len = FormatFixedTo(buf, value, decimals);
+// Zero-filled to two integer digits with exactly `decimals` decimals,
+// formatted in `out` (kTwoDigitsMax characters).
+std::string_view FormatTwoDigits(char* out, double value, int decimals) {
+  char* const text = out + 2;
+  const size_t len = FormatFixedTo(text, value, decimals);
   size_t whole = 0;
-  while (whole < len && IsDigit(buf[whole])) ++whole;
-  size_t n = 0;
-  for (size_t i = whole; i < 2 && n < size; ++i) out[n++] = '0';
-  for (size_t i = 0; i < len && n < size; ++i) out[n++] = buf[i];
-  return n;
+  while (whole < 2 && whole < len && IsDigit(text[whole])) ++whole;
+  char* const begin = text - (2 - whole);
+  std::fill(begin, text, '0');
+  return {begin, len + (2 - whole)};
 }
 
-bool IsSixty(const char* text, size_t len) {
-  return len >= 2 && text[0] == '6' && text[1] == '0' && (len == 2 || text[2] == '.');
+bool IsSixty(std::string_view text) {
+  return text.size() >= 2 && text[0] == '6' && text[1] == '0' &&
+         (text.size() == 2 || text[2] == '.');
 }
 
-bool AllZero(const char* text, size_t len) {
-  for (size_t i = 0; i < len; ++i) {
-    if (text[i] >= '1' && text[i] <= '9') return false;
-  }
-  return true;
+bool AllZero(std::string_view text) {
+  return text.find_first_of("123456789") == std::string_view::npos;
 }
 
-DmsText SplitDms(Ui& ui, double radians, int decimals) {
+// The seconds are formatted in `buffer` (kTwoDigitsMax characters).
+DmsText SplitDms(Ui& ui, double radians, int decimals, char* buffer) {
   DmsText t;
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
@@ -174,16 +177,16 @@ DmsText SplitDms(Ui& ui, double radians, int decimals) {
   }
   t.degrees = whole;
   t.minutes = static_cast<int>(wm);
-  t.secondsLength = FormatTwoDigits(t.seconds, sizeof t.seconds, s, decimals);
+  t.seconds = FormatTwoDigits(buffer, s, decimals);
   // Seconds that round to 60 carry into the minutes, and those into the degrees.
-  if (IsSixty(t.seconds, t.secondsLength)) {
-    t.secondsLength = FormatTwoDigits(t.seconds, sizeof t.seconds, 0.0, decimals);
+  if (IsSixty(t.seconds)) {
+    t.seconds = FormatTwoDigits(buffer, 0.0, decimals);
     if (++t.minutes == 60) {
       t.minutes = 0;
       t.degrees += 1;
     }
   }
-  if (t.negative && t.degrees == 0 && t.minutes == 0 && AllZero(t.seconds, t.secondsLength)) {
+  if (t.negative && t.degrees == 0 && t.minutes == 0 && AllZero(t.seconds)) {
     t.negative = false;
   }
   return t;
@@ -288,26 +291,27 @@ std::string Angles_RadiansToDM(double radians, int decimals, bool withSymbols) {
   bool negative = d < 0;
   double ad = std::abs(d);
   double whole = std::trunc(ad);
-  char minutes[64];
-  size_t len = FormatTwoDigits(minutes, sizeof minutes, (ad - whole) * 60, decimals);
+  char buffer[kTwoDigitsMax];
+  std::string_view minutes = FormatTwoDigits(buffer, (ad - whole) * 60, decimals);
   // Minutes that round to 60 carry into the degrees.
-  if (IsSixty(minutes, len)) {
+  if (IsSixty(minutes)) {
     whole += 1;
-    len = FormatTwoDigits(minutes, sizeof minutes, 0.0, decimals);
+    minutes = FormatTwoDigits(buffer, 0.0, decimals);
   }
-  if (negative && whole == 0 && AllZero(minutes, len)) negative = false;
+  if (negative && whole == 0 && AllZero(minutes)) negative = false;
   std::string out;
   if (negative) out += '-';
   AppendFixed(out, whole, 0);
   if (withSymbols) out += kDegreeSign;
   out += ' ';
-  out.append(minutes, len);
+  out.append(minutes);
   if (withSymbols) out += '\'';
   return out;
 }
 
 std::string Angles_RadiansToDMS(Ui& ui, double radians, int decimals, bool withSymbols) {
-  DmsText t = SplitDms(ui, radians, decimals);
+  char buffer[kTwoDigitsMax];
+  DmsText t = SplitDms(ui, radians, decimals, buffer);
   if (!t.ok) return "-99999";
   std::string out;
   if (t.negative) out += '-';
@@ -317,26 +321,34 @@ std::string Angles_RadiansToDMS(Ui& ui, double radians, int decimals, bool withS
   AppendTwoDigitInt(out, t.minutes);
   if (withSymbols) out += '\'';
   out += ' ';
-  out.append(t.seconds, t.secondsLength);
+  out.append(t.seconds);
   if (withSymbols) out += '"';
   return out;
 }
 
-std::string Angles_RadiansToPacked(Ui& ui, double radians, int decimals) {
-  DmsText t = SplitDms(ui, radians, decimals);
-  if (!t.ok) return "-99999";
+size_t Angles_RadiansToPackedTo(char* out, Ui& ui, double radians, int decimals) {
+  char buffer[kTwoDigitsMax];
+  DmsText t = SplitDms(ui, radians, decimals, buffer);
+  if (!t.ok) {
+    std::memcpy(out, "-99999", 6);
+    return 6;
+  }
   // Put together in place: written for every point of a geographic file.
-  char out[1 + kFixedMax + 3 + sizeof t.seconds];
   size_t n = 0;
   if (t.negative) out[n++] = '-';
   n += FormatFixedTo(out + n, t.degrees, 0);
   out[n++] = '.';
   out[n++] = static_cast<char>('0' + t.minutes / 10);
   out[n++] = static_cast<char>('0' + t.minutes % 10);
-  for (size_t i = 0; i < t.secondsLength; ++i) {
-    if (t.seconds[i] != '.') out[n++] = t.seconds[i];
+  for (char c : t.seconds) {
+    if (c != '.') out[n++] = c;
   }
-  return std::string(out, n);
+  return n;
+}
+
+std::string Angles_RadiansToPacked(Ui& ui, double radians, int decimals) {
+  char out[kPackedMax];
+  return std::string(out, Angles_RadiansToPackedTo(out, ui, radians, decimals));
 }
 
 double Angles_ConvertHemisphere(double radians, std::string_view from, std::string_view to) {

@@ -48,6 +48,9 @@ std::string Angles_RadiansToDecimal(double radians, int decimals, bool withSymbo
 std::string Angles_RadiansToDM(double radians, int decimals, bool withSymbols);
 std::string Angles_RadiansToDMS(Ui& ui, double radians, int decimals, bool withSymbols);
 std::string Angles_RadiansToPacked(Ui& ui, double radians, int decimals);
+// The same text into `out` (kPackedMax characters); returns its length.
+inline constexpr size_t kPackedMax = 2 * kFixedMax + 8;
+size_t Angles_RadiansToPackedTo(char* out, Ui& ui, double radians, int decimals);
 
 double Angles_ConvertHemisphere(double radians, std::string_view from, std::string_view to);
 double Distances_Convert(double value, std::string_view fromUnit, std::string_view toUnit);

@@ -738,9 +738,7 @@ class TaggedWriter {
     if (format_.writesGeometry) text("GM:", p.Geometry);
     optional("HG:", p.GeoidHeight, 3);
     if (scaleFactor_) optional("SF:", p.ScaleFactor, 8);
-    if (convergence_ && p.Convergence != kNoValue) {
-      tagged("CA:", Angles_RadiansToPacked(ui_, p.Convergence, 1));
-    }
+    if (convergence_ && p.Convergence != kNoValue) packed("CA:", p.Convergence, 1);
     text("GR:", p.GRText);
     WriteLines(out_, p.ExtraLines);
     optional("SY:", p.NorthingError, 4);
@@ -791,7 +789,11 @@ class TaggedWriter {
     if (v == kNoValue) return;
     value = v;
     if (hemisphere != to) hemisphere = to;
-    tagged(tag, Angles_RadiansToPacked(ui_, v, 5));
+    packed(tag, v, 5);
+  }
+  void packed(std::string_view tag, double radians, int decimals) {
+    char buf[kPackedMax];
+    tagged(tag, std::string_view(buf, Angles_RadiansToPackedTo(buf, ui_, radians, decimals)));
   }
 
   void line(std::string_view text) {
