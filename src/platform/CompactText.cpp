@@ -46,12 +46,14 @@ CompactText::Pool::~Pool() {
   if (chunk_) Chunk::Drop(chunk_);
 }
 
+// A pooled block is preceded by four bytes: the 8-byte steps from its chunk's
+// start to them.
 CompactText::Block* CompactText::NewBlock(size_t capacity) {
-  if (capacity > UINT32_MAX) throw std::length_error("text field too long");
-  const size_t bytes = (sizeof(Block) + capacity + 7) & ~size_t{7};
+  if (capacity >= Block::kPooled) throw std::length_error("text field too long");
   void* memory = nullptr;
-  std::uint32_t offset = 0;
+  std::uint32_t pooled = 0;
   if (Pool* pool = t_pool; pool && capacity <= kPoolLargestBlock) {
+    const size_t bytes = (4 + sizeof(Block) + capacity + 7) & ~size_t{7};
     if (static_cast<size_t>(pool->end_ - pool->next_) < bytes) {
       // Chunks grow from 64 KiB, so that a small file holds little.
       const size_t size = pool->nextSize_;
@@ -65,32 +67,36 @@ CompactText::Block* CompactText::NewBlock(size_t capacity) {
       pool->next_ = static_cast<char*>(fresh) + 8;
       pool->end_ = static_cast<char*>(fresh) + size;
     }
-    memory = pool->next_;
-    offset = static_cast<std::uint32_t>((pool->next_ - reinterpret_cast<char*>(pool->chunk_)) / 8);
+    const auto steps =
+        static_cast<std::uint32_t>((pool->next_ - reinterpret_cast<char*>(pool->chunk_)) / 8);
+    std::memcpy(pool->next_, &steps, 4);
+    memory = pool->next_ + 4;
     pool->next_ += bytes;
     pool->chunk_->live.fetch_add(1, std::memory_order_relaxed);
+    pooled = Block::kPooled;
   } else {
-    memory = std::malloc(bytes);
+    memory = std::malloc(sizeof(Block) + capacity);
     if (!memory) throw std::bad_alloc();
   }
   Block* b = new (memory) Block;
   b->refs.store(1, std::memory_order_relaxed);
   b->size = 0;
-  b->capacity = static_cast<std::uint32_t>(capacity);
-  b->chunkOffset = offset;
+  b->capacity = static_cast<std::uint32_t>(capacity) | pooled;
   return b;
 }
 
 void CompactText::Release(Block* b) noexcept {
   if (b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-    const std::uint32_t offset = b->chunkOffset;
+    const bool pooled = b->capacity & Block::kPooled;
     b->~Block();
-    if (offset == 0) {
+    if (!pooled) {
       std::free(b);
-    } else {
-      Pool::Chunk::Drop(
-          reinterpret_cast<Pool::Chunk*>(reinterpret_cast<char*>(b) - size_t{offset} * 8));
+      return;
     }
+    char* const at = reinterpret_cast<char*>(b) - 4;
+    std::uint32_t steps = 0;
+    std::memcpy(&steps, at, 4);
+    Pool::Chunk::Drop(reinterpret_cast<Pool::Chunk*>(at - size_t{steps} * 8));
   }
 }
 
@@ -127,7 +133,7 @@ CompactText& CompactText::append(std::string_view a, std::string_view b) {
   Block* grown = nullptr;
   if (!isInline() && word_ != 0) {
     Block* old = block();
-    if (old->refs.load(std::memory_order_acquire) == 1 && size <= old->capacity) grown = old;
+    if (old->refs.load(std::memory_order_acquire) == 1 && size <= old->room()) grown = old;
   }
   if (!grown) grown = NewBlock(now.empty() ? size : size + size / 2);
   // a or b may lie in the old block, before its end: nothing is overwritten

@@ -186,8 +186,9 @@ class CompactText {
   struct Block {
     std::atomic<std::uint32_t> refs;
     std::uint32_t size;
-    std::uint32_t capacity;
-    std::uint32_t chunkOffset;  // 8-byte steps from its pool chunk's start; 0: on its own
+    std::uint32_t capacity;  // the top bit marks a block cut from a pool chunk
+    static constexpr std::uint32_t kPooled = 1u << 31;
+    size_t room() const { return capacity & ~kPooled; }
     char* chars() { return reinterpret_cast<char*>(this + 1); }
     const char* chars() const { return reinterpret_cast<const char*>(this + 1); }
   };
