@@ -12,8 +12,10 @@
 
 // The rounding below holds its product exactly through fma: where the
 // processor has the instruction, a second build of the callers uses it in
-// place of the library call.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// place of the library call. (Not under ThreadSanitizer, whose build cannot
+// run the chooser before it has started.)
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 #define ZV_FMA_CLONES __attribute__((target_clones("fma", "default")))
 #else
 #define ZV_FMA_CLONES
