@@ -1,7 +1,7 @@
 #!/bin/sh
 # A translation chosen from the keyboard, its output named in the save
 # dialog without an extension, then the output opened in the viewer and
-# looked at as records.
+# looked at as records, then named again over the file it wrote.
 # Usage: translate-and-view.sh <application folder>
 . "$(dirname "$0")/lib.sh"
 start_session "$1"
@@ -33,5 +33,15 @@ sleep 0.5
 keys alt+f x
 for _ in $(seq 30); do xdotool getwindowname "$VIEWER" >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool getwindowname "$VIEWER" >/dev/null 2>&1 && fail "the viewer did not close"
+expect_focus "$MAIN"
+# The same output again: once the save dialog's overwrite question is
+# answered, the keyboard is back with the main window.
+keys alt+s
+wait_window "Output to File:" >/dev/null
+type_text "result"
+keys Return
+sleep 0.5
+keys alt+y
+wait_gone "Output to File:"
 expect_focus "$MAIN"
 pass

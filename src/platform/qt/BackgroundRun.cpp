@@ -112,7 +112,7 @@ BusyPause::~BusyPause() {
   for (BusyProgress* busy : paused_) busy->resume();
 }
 
-UserWait::UserWait() {
+UserWait::UserWait() : owner_(pause_.owner()) {
   while (const QCursor* cursor = QApplication::overrideCursor()) {
     cursors_.prepend(*cursor);
     QApplication::restoreOverrideCursor();
@@ -121,6 +121,10 @@ UserWait::UserWait() {
 
 UserWait::~UserWait() {
   for (const QCursor& cursor : cursors_) QApplication::setOverrideCursor(cursor);
+  // A box closed together with the dialog under it (the save dialog's
+  // overwrite question) can leave the keyboard with no window at all.
+  const QWidget* active = QApplication::activeWindow();
+  if (owner_ && owner_->isVisible() && !(active && active->isVisible())) owner_->activateWindow();
 }
 
 bool RunInBackground(QWidget* owner, const QString& label, const std::function<bool()>& work) {

@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QList>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QString>
 #include <QTimer>
@@ -76,7 +77,8 @@ class BusyPause {
 };
 
 // While a window waits for the user (GUI thread only): no busy window over
-// it and the normal pointer; both come back afterwards. owner() is the
+// it and the normal pointer; both come back afterwards, and the keyboard to
+// the owner where the window manager left no window active. owner() is the
 // window it belongs to.
 class UserWait {
  public:
@@ -88,6 +90,7 @@ class UserWait {
 
  private:
   BusyPause pause_;
+  QPointer<QWidget> owner_;
   QList<QCursor> cursors_;
 };
 
