@@ -11,7 +11,6 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -186,8 +185,7 @@ class TaggedReader {
   // this reader read would: this reader ends outside project and chain
   // sections with nothing to carry into the next point, and the piece met
   // no header line (its points take this reader's units).
-  template <class Other>
-  bool canJoin(const TaggedReader<Other>& piece) const {
+  bool canJoin(const TaggedReader<PointRun>& piece) const {
     const SurveyPoint& last = points_.back();
     const bool recordCodeSet = format_.pointRecordCodes && !format_.projectSectionKeepsPoint;
     return !inProject_ && !inChain_ && (recordCodeSet || last.RecordCode.empty()) &&
@@ -196,8 +194,7 @@ class TaggedReader {
 
   // Appends the piece as if its lines had followed: its first line stores
   // this reader's working point.
-  template <class Other>
-  void join(TaggedReader<Other>& piece) {
+  void join(TaggedReader<PointRun>& piece) {
     finishPoint();
     for (SurveyPoint& p : piece.points_) {
       p.HorizontalUnits = horizontalUnits_;
@@ -558,8 +555,7 @@ class PieceReaders {
   // Waits for the helpers and joins their pieces to `first` in order. True
   // when `first` must read on: `lines` then go on at the first piece that
   // cannot be joined.
-  template <class Reader>
-  bool joinInto(Reader& first, LineReader& lines) {
+  bool joinInto(TaggedReader<std::vector<SurveyPoint>>& first, LineReader& lines) {
     for (std::thread& t : helpers_) t.join();
     helpers_.clear();
     for (size_t i = next_; i < count_; ++i) {

@@ -86,7 +86,7 @@ class UserWait {
   ~UserWait();
   UserWait(const UserWait&) = delete;
   UserWait& operator=(const UserWait&) = delete;
-  QWidget* owner() const { return pause_.owner(); }
+  QWidget* owner() const { return owner_; }
 
  private:
   BusyPause pause_;
